@@ -1,0 +1,18 @@
+# Writes a C++ source that holds the given files as byte arrays, looked up by file name.
+# Run as: cmake -DOUTPUT=file.cpp -DINPUTS="a;b;c" -P EmbedResources.cmake
+set(body "")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name "${input}" NAME)
+  file(READ "${input}" hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(APPEND body "static const unsigned char kData${index}[] = {\n${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", kData${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from resources/ at build time; do not edit.\n#include \"EmbeddedResources.h\"\n#include <cstddef>\n#include <cstring>\n\n${body}\nnamespace {\nstruct Entry { const char* name; const unsigned char* data; std::size_t size; };\nconst Entry kEntries[] = {\n${table}};\n}  // namespace\n\nstd::string_view EmbeddedResource(std::string_view name) {\n  for (const Entry& e : kEntries)\n    if (name == e.name) return {reinterpret_cast<const char*>(e.data), e.size};\n  return {};\n}\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

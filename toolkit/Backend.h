@@ -1,0 +1,52 @@
+// What a window-system backend supplies to the toolkit's controls and forms.
+//
+// The platform-neutral classes of Forms.h call these; toolkit/linux/ implements them on FLTK and
+// X11. Without an installed backend a headless one is used: forms have no windows, message
+// boxes go to standard error and events never come (unit tests install fakes of their own).
+#pragma once
+
+#include <string>
+
+#include "Forms.h"
+
+// The widget behind one control.
+class TControlPeer {
+ public:
+  virtual ~TControlPeer() = default;
+  virtual void VisibleChanged() {}
+  virtual void BoundsChanged() {}
+  virtual void Invalidate() {}
+  // Text fields only.
+  virtual std::string Text() const { return {}; }
+  virtual void SetText(const std::string&) {}
+  virtual void SelectAll() {}
+};
+
+// The window behind one form. Created for the whole form (all its controls) at its first Show.
+class TFormPeer : public TControlPeer {
+ public:
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual HWND Handle() = 0;
+  // Applies FormStyle, WindowState, BorderStyle, ParentWindow and Cursor changed after showing.
+  virtual void WindowPropertiesChanged() {}
+};
+
+enum class TMessageIcon { None, Error, Information };
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  // Creates the window and the widgets of a form; the form owns the peer afterwards.
+  virtual TFormPeer* CreateFormPeer(TForm& form) = 0;
+  // Handles waiting events; when nothing waits, waits up to maxWaitSeconds for one.
+  virtual void ProcessEvents(double maxWaitSeconds) = 0;
+  // A modal message box with one OK button; returns when it is closed.
+  virtual void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) = 0;
+  virtual void StartTimer(TTimer& timer) = 0;
+  virtual void StopTimer(TTimer& timer) = 0;
+};
+
+TBackend& Backend();
+// Installs a backend (not owned); nullptr restores the headless one.
+void SetBackend(TBackend* backend);

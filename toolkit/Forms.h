@@ -1,0 +1,324 @@
+// Our small VCL: components, controls, forms and the application object.
+//
+// These classes only hold properties and events; a backend (toolkit/linux: FLTK and X11) turns a
+// form into real windows and widgets when it is first shown, and keeps them in step through the
+// setters below. Event handlers are plain std::function members bound by the form's code.
+//
+// Sections: basic types - TComponent - TControl and its kinds - TForm - TTimer - TApplication.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TComponent;
+using TObject = TComponent;
+
+// ---- Basic types ----------------------------------------------------------------------------
+
+// Colours as red, green, blue; system colours are resolved by the backend.
+struct TColor {
+  std::uint8_t R = 0, G = 0, B = 0;
+  bool System = false;  // then R holds a TSystemColor
+  friend bool operator==(const TColor&, const TColor&) = default;
+};
+enum TSystemColor : std::uint8_t { clBtnFaceIndex, clWindowTextIndex, clGradientActiveCaptionIndex, clWindowIndex };
+constexpr TColor SystemColor(TSystemColor c) { return {std::uint8_t(c), 0, 0, true}; }
+constexpr TColor clBtnFace = SystemColor(clBtnFaceIndex);
+constexpr TColor clWindowText = SystemColor(clWindowTextIndex);
+constexpr TColor clWindow = SystemColor(clWindowIndex);
+constexpr TColor clGradientActiveCaption = SystemColor(clGradientActiveCaptionIndex);
+constexpr TColor clBlack{0, 0, 0};
+constexpr TColor clNavy{0, 0, 128};
+constexpr TColor clMoneyGreen{192, 220, 192};
+
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // negative: character height in pixels at 96 dots per inch
+  TColor Color = clWindowText;
+  bool Bold = false, Underline = false;
+};
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TShiftState = unsigned;  // set of the bits below
+enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+using TCursor = int;
+constexpr TCursor crDefault = 0, crNone = -1, crHandPoint = -21;
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2;
+using HWND = std::uintptr_t;  // a native window handle (an X11 window id on Linux)
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// handled may be set to true to stop further handling; mousePos in screen pixels.
+using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta, int mouseX,
+                                            int mouseY, bool& handled)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+
+// ---- Components -----------------------------------------------------------------------------
+
+// A component is owned by its owner, which frees it (and all it owns) in reverse order of creation.
+class TComponent {
+ public:
+  explicit TComponent(TComponent* owner);
+  virtual ~TComponent();
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  std::string Name;
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return int(components_.size()); }
+  TComponent* Component(int index) const { return components_[size_t(index)]; }
+  TComponent* FindComponent(const std::string& name) const;
+
+  // Told once the owner's whole description has been read, in the order of the description.
+  virtual void Loaded() {}
+  bool Designing() const { return false; }  // never inside a form designer here
+
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> components_;  // owned
+};
+
+// ---- Controls -------------------------------------------------------------------------------
+
+class TWinControl;
+class TControlPeer;  // the backend's widget behind a control
+
+class TControl : public TComponent {
+ public:
+  TControl(TComponent* owner, TWinControl* parent);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  // Bounds inside the parent's client area, in pixels.
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TAlign Align = alNone;
+  std::string Caption;
+  TFont Font;
+  bool ParentFont = true;  // use the parent's font rather than Font
+  TColor Color = clBtnFace;
+  bool Transparent = false;
+  std::string Hint;
+  TCursor Cursor = crDefault;
+  int TabOrder = -1;  // position in the form's focus order; -1: takes no focus
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void SetBounds(int left, int top, int width, int height);
+  void Invalidate();  // draw again soon
+  const TFont& EffectiveFont() const;
+
+  TNotifyEvent OnClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+
+  TControlPeer* Peer() const { return peer_; }
+  void SetPeer(TControlPeer* peer) { peer_ = peer; }  // by the backend
+
+ private:
+  TWinControl* parent_;
+  bool visible_ = true;
+  TControlPeer* peer_ = nullptr;
+};
+
+class TWinControl : public TControl {
+ public:
+  using TControl::TControl;
+  int ControlCount() const { return int(controls_.size()); }
+  TControl* Control(int index) const { return controls_[size_t(index)]; }
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> controls_;  // in creation order; owned through the component tree
+};
+
+// Panels, group boxes: containers with a frame.
+class TPanel : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  TBevelCut BevelOuter = bvRaised, BevelInner = bvNone;
+  TBorderStyle BorderStyle = bsNone;  // bsSingle: a thin line round the panel
+};
+class TGroupBox : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+};
+
+class TLabel : public TControl {
+ public:
+  using TControl::TControl;
+};
+
+// A picture drawn at natural size from its top-left corner.
+class TImage : public TControl {
+ public:
+  using TControl::TControl;
+  int PictureWidth = 0, PictureHeight = 0;
+  std::vector<std::uint8_t> PictureRGB;  // top row first, 3 bytes a pixel
+};
+
+class TEdit : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void SelectAll();
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+
+ private:
+  friend class TControlPeer;
+  std::string text_;  // while there is no widget
+};
+
+class TButton : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  bool Default = false;  // Enter anywhere but on another push button presses it
+  bool Cancel = false;   // Escape presses it
+  TModalResult ModalResult = mrNone;  // given to the form when pressed
+};
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel };
+class TBitBtn : public TButton {
+ public:
+  using TButton::TButton;
+  TBitBtnKind Kind = bkCustom;
+  std::string GlyphResource;  // name of a built-in picture; empty: none
+};
+
+// An OpenGL drawing surface. The owner draws in OnRender with the surface's context current.
+class TGLViewControl : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  std::function<void(int width, int height)> OnRender;
+  // Called once while the context is still current, before the surface goes away.
+  std::function<void()> OnContextClosing;
+};
+
+// ---- Forms ----------------------------------------------------------------------------------
+
+class TFormPeer;
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  // Client size; Width and Height of TControl are the outer size.
+  int ClientWidth = 0, ClientHeight = 0;
+  TBorderStyle BorderStyle = bsSizeable;
+  bool BorderIconsMinMax = true;  // false: system menu and close box only
+  TFormStyle FormStyle = fsNormal;
+  TWindowState WindowState = wsNormal;
+  bool KeyPreview = false;
+  bool ShowHint = false;
+  std::string IconResource;  // name of a built-in picture
+  HWND ParentWindow = 0;  // a foreign window this form lives in; 0: a top-level window
+
+  TNotifyEvent OnCreate, OnDestroy, OnResize, OnShow;
+  TKeyPressEvent OnKeyPress;
+  TMouseMoveEvent OnMouseMoveForm;  // over parts of the client area that no control covers
+  TMouseWheelEvent OnMouseWheel;
+  TCloseQueryEvent OnCloseQuery;
+
+  // Runs after the constructor: every component's Loaded, then OnCreate (errors go to the
+  // application's error box, and the rest of the handler is skipped).
+  void AfterConstruction();
+  // Runs OnDestroy once; the owner calls it before deleting the form.
+  void BeforeDestruction();
+  void Show();
+  void Hide();
+  // Asks the form to close: a modal form ends its modal run with mrCancel; the main form ends
+  // the application.
+  void Close();
+  TModalResult ShowModal();
+  TModalResult ModalResult = mrNone;
+  // The native window; 0 before the form is first shown.
+  HWND Handle();
+
+  TFormPeer* FormPeer() const { return formPeer_; }
+  bool Modal() const { return modal_; }
+  // The focus order: controls with TabOrder >= 0, by TabOrder.
+  std::vector<TControl*> FocusOrder() const;
+
+ private:
+  TFormPeer* formPeer_ = nullptr;  // also the control peer, deleted with it
+  bool modal_ = false;
+  bool destroying_ = false;
+};
+
+// ---- Timer ----------------------------------------------------------------------------------
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+  int Interval = 1000;  // milliseconds
+  TNotifyEvent OnTimer;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+ private:
+  bool enabled_ = false;
+};
+
+// ---- Application ----------------------------------------------------------------------------
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  std::string Title = "3D Zindle Clock 2";
+  TForm* MainForm = nullptr;
+  // Runs between event deliveries while the loop is otherwise idle; set done = false to be
+  // called again at once (continuous animation), true to wait for the next event.
+  std::function<void(TObject* sender, bool& done)> OnIdle;
+
+  void Initialize();
+  // Stores the new form in ref first, then constructs it and runs its AfterConstruction; the
+  // first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& ref) {
+    ref = nullptr;
+    auto* form = new T(this);  // owned by the application through the component tree
+    ref = form;
+    if (!MainForm) MainForm = form;
+    form->AfterConstruction();
+  }
+  // Shows the main form unless a quit is pending, then handles events until the quit.
+  void Run();
+  // Queues a quit; the loop takes it when it next looks.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Runs a handler; an error it raises is shown in the error box and does not propagate.
+  void Guard(const std::function<void()>& handler);
+  // The error box: the message (a period appended when its last character sorts above '.'),
+  // captioned with Title, with an error icon.
+  void ShowException(const std::exception& error);
+  // Handles the waiting events (waiting up to maxWaitSeconds when there are none), then runs
+  // OnIdle once.
+  void ProcessMessages(double maxWaitSeconds = 0);
+
+ private:
+  bool terminated_ = false;
+  bool idleDone_ = true;
+};
+
+extern TApplication* Application;
+
+// The simple message box: the text, one OK button, captioned with the application's title.
+void ShowMessage(const std::string& text);

@@ -1,0 +1,62 @@
+// Operating-system services that the screensaver host and the clock need, behind one interface
+// so that tests can put a fake in its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+
+struct TPoint {
+  int X = 0, Y = 0;
+};
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+struct TTimeOfDay {
+  int Hour = 0, Min = 0, Sec = 0, MSec = 0;  // local time, 24-hour clock
+};
+
+using THandle = std::uintptr_t;  // 0: none
+using TLibraryHandle = std::uintptr_t;
+
+// Entry points of the system's screensaver password libraries.
+using TPwdChangePasswordA = unsigned long (*)(const char* regKeyName, HWND owner, unsigned long, unsigned long);
+using TVerifyScreenSavePwd = int (*)(HWND owner);
+
+class TSystem {
+ public:
+  virtual ~TSystem() = default;
+  // The command-line arguments after the program name.
+  virtual std::vector<std::string> Arguments() = 0;
+  // The program file's full path.
+  virtual std::string ProgramFilePath() = 0;
+  virtual TTimeOfDay LocalTime() = 0;
+
+  // Pointer: the display count goes down with false and up with true; the pointer shows while
+  // it is 0 or more. Returns the new count.
+  virtual int ShowCursor(bool show) = 0;
+  virtual bool GetCursorPos(TPoint& position) = 0;
+  // A foreign window's rectangle in screen pixels; false when it is not a window.
+  virtual bool GetWindowRect(HWND window, TRect& rect) = 0;
+
+  // A named lock held while the handle is open. alreadyExists tells that another holder has it.
+  virtual THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) = 0;
+  virtual void CloseHandle(THandle handle) = 0;
+
+  // The system folder, ending in the path separator; a lone separator when unknown.
+  virtual std::string SystemFolderPath() = 0;
+  virtual TLibraryHandle OpenLibrary(const std::string& path) = 0;
+  virtual void* LibraryEntry(TLibraryHandle library, const std::string& name) = 0;
+  virtual void CloseLibrary(TLibraryHandle library) = 0;
+
+  // Opens an address (mailto:, https:) with the desktop's opener; failures are silent.
+  virtual void ShellOpen(const std::string& address) = 0;
+};
+
+TSystem& System();
+// Installs a replacement (not owned); nullptr restores the real one.
+void SetSystem(TSystem* system);
+// The real system keeps the program's arguments from main().
+void SetCommandLine(int argc, char** argv);
