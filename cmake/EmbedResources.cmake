@@ -1,5 +1,6 @@
 # Writes a C++ source that holds the given files as byte arrays, looked up by file name.
-# Run as: cmake -DOUTPUT=file.cpp -DINPUTS="a;b;c" -P EmbedResources.cmake
+# Run as: cmake -DOUTPUT=file.cpp -DINPUTS="a|b|c" -P EmbedResources.cmake
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(body "")
 set(table "")
 set(index 0)

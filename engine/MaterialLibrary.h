@@ -60,6 +60,10 @@ class TGLMaterialLibrary {
   void Apply(const std::string& name);
   void UnApply(const std::string& name);
 
+  // Deletes the prepared textures; call while the GL context that made them is current, before it
+  // goes. The destructor makes no GL calls. A later Apply prepares a texture again.
+  void ReleaseGLResources();
+
   // Where a picture could not be prepared: one message per failure, naming the picture.
   std::vector<std::string> Errors;
 };

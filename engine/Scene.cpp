@@ -166,10 +166,16 @@ TGLCadencer::TGLCadencer(TClock clock) : clock_(std::move(clock)) {
 double TGLCadencer::Now() const { return clock_() - startTime_; }
 
 double TGLCadencer::Progress() {
+  if (!Enabled) return currentTime_;
   const double newTime = Now();
   const double deltaTime = newTime - currentTime_;
   currentTime_ = newTime;
-  if (deltaTime != 0 && Scene) Scene->Objects.DoProgress(deltaTime, newTime);
-  if (OnProgress) OnProgress(this, deltaTime, newTime);
+  try {
+    if (deltaTime != 0 && Scene) Scene->Objects.DoProgress(deltaTime, newTime);
+    if (OnProgress) OnProgress(this, deltaTime, newTime);
+  } catch (...) {
+    Enabled = false;  // the scene freezes; the window stays
+    throw;
+  }
   return newTime;
 }

@@ -61,8 +61,10 @@ class TGLCadencer {
   // (sender = the cadencer, seconds since the previous step, scene time)
   std::function<void(TGLCadencer* sender, double deltaTime, double newTime)> OnProgress;
 
-  // One step. Returns the scene time of this step.
+  // One step. Returns the scene time of this step. An error raised by a progress handler stops
+  // the cadencer (Enabled becomes false) and is passed on to the caller.
   double Progress();
+  bool Enabled = true;
   double CurrentTime() const { return currentTime_; }
   // Seconds since the cadencer was created, from its clock.
   double Now() const;

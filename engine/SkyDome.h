@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SceneObjects.h"
+#include "SkyColorModel.h"
 
 class TGLEarthSkyDome : public TGLBaseSceneObject {
  public:
@@ -30,21 +31,40 @@ class TGLEarthSkyDome : public TGLBaseSceneObject {
   TColorVector NightColor{0, 0, 0, 0};
   TColorVector DeepColor{0, 0.2f, 0.4f, 0};
 
-  // How many times the colours have been worked out (for tests and benchmarks).
+  // How many times the colours have been worked out for new settings (for tests and
+  // benchmarks). Refilling the colours of a rebuilt tessellation does not count.
   int ColorComputations() const { return colorComputations_; }
-  // Works the colours out now (after loading, or when a setting other than the sun changed).
+  // Works the colours out now (after loading, or when a setting other than the sun changed,
+  // e.g. one of the palette colours above). Slices and Stacks are taken up at the next draw.
   void RecomputeColors();
-  // Colour of the sky in a direction of the dome's own frame (unit vector), for the current sun.
+  // Colour of the sky in a direction of the dome's own frame, as last worked out (from the
+  // current settings if never). The alpha is 1.
   TColorVector ColorAt(const TVector3d& direction) const;
 
-  // Drawn by the renderer before everything else, centred on the camera.
-  void RenderDome(TRenderContext& rc, const TMatrix4d& orientation);
+  // Drawn by the renderer before everything else. The modelview must already hold
+  // view x translate(camera position) x the dome's rotation; the dome is a sphere of radius
+  // 0.95 x rc.zFar around the local origin. Leaves the GL state as it found it. Creates no GL
+  // objects (client-side arrays; no buffer object may be bound), so there is nothing to release.
+  // Slices and Stacks are held to 3..1024 and 1..512.
+  void RenderDome(TRenderContext& rc);
+
+  // Vertex count of the current tessellation (0 before the first draw), for tests.
+  int VertexCount() const { return int(directions_.size() / 3); }
 
  private:
+  TSkyPalette Palette() const;
+  // Rebuilds the vertex arrays when Slices or Stacks changed since the last build.
+  void EnsureTessellation();
+  void FillColors();
+
   float sunElevation_ = 75, turbidity_ = 15;
   int colorComputations_ = 0;
-  std::vector<float> vertices_, colors_;  // tessellation and its colours
+  bool modelReady_ = false;
+  TSkyColorModel model_;
+  // Unit directions in the dome's frame (x, y, z per vertex), their RGB colours, and the
+  // triangles' vertex indices. Sized when the tessellation is built, refilled in place after.
+  std::vector<float> directions_, colors_;
+  std::vector<unsigned> indices_;
+  std::vector<double> ringElevations_;  // degrees, from the nadir up; Slices vertices per ring
   int builtSlices_ = 0, builtStacks_ = 0;
-  unsigned displayList_ = 0;
-  bool colorsDirty_ = true;
 };

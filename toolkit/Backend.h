@@ -32,7 +32,7 @@ class TFormPeer : public TControlPeer {
   virtual void WindowPropertiesChanged() {}
 };
 
-enum class TMessageIcon { None, Error, Information };
+enum class TMessageIcon { Plain, Error, Information };
 
 class TBackend {
  public:

@@ -95,6 +95,12 @@ void TEdit::SelectAll() {
   if (Peer()) Peer()->SelectAll();
 }
 
+// The surface goes while OnContextClosing still exists: ~TControl would be too late for it.
+TGLViewControl::~TGLViewControl() {
+  delete Peer();
+  SetPeer(nullptr);
+}
+
 // ---- Forms ----------------------------------------------------------------------------------
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
@@ -244,5 +250,5 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 void ShowMessage(const std::string& text) {
-  Backend().ShowMessageBox(text, Application ? Application->Title : std::string(), TMessageIcon::None);
+  Backend().ShowMessageBox(text, Application ? Application->Title : std::string(), TMessageIcon::Plain);
 }

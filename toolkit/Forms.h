@@ -203,8 +203,10 @@ class TBitBtn : public TButton {
 class TGLViewControl : public TWinControl {
  public:
   using TWinControl::TWinControl;
+  ~TGLViewControl() override;
   std::function<void(int width, int height)> OnRender;
-  // Called once while the context is still current, before the surface goes away.
+  // Called while the context is still current, before it goes away: when the view is destroyed,
+  // and also when it or its form is hidden (a later show draws with a new context).
   std::function<void()> OnContextClosing;
 };
 
@@ -289,15 +291,13 @@ class TApplication : public TComponent {
   std::function<void(TObject* sender, bool& done)> OnIdle;
 
   void Initialize();
-  // Stores the new form in ref first, then constructs it and runs its AfterConstruction; the
-  // first form created becomes the main form.
+  // Constructs a form, stores it in ref and runs its AfterConstruction; the first form to be
+  // finished becomes the main form.
   template <class T>
   void CreateForm(T*& ref) {
-    ref = nullptr;
-    auto* form = new T(this);  // owned by the application through the component tree
-    ref = form;
-    if (!MainForm) MainForm = form;
-    form->AfterConstruction();
+    ref = new T(this);  // owned by the application through the component tree
+    ref->AfterConstruction();
+    if (!MainForm) MainForm = ref;
   }
   // Shows the main form unless a quit is pending, then handles events until the quit.
   void Run();

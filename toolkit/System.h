@@ -2,6 +2,7 @@
 // so that tests can put a fake in its place.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class TSystem {
   // The program file's full path.
   virtual std::string ProgramFilePath() = 0;
   virtual TTimeOfDay LocalTime() = 0;
+  // The high-resolution counter in seconds, from an arbitrary start; never goes backwards.
+  virtual double PerformanceCounter() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
 
   // Pointer: the display count goes down with false and up with true; the pointer shows while
   // it is 0 or more. Returns the new count.

@@ -26,13 +26,14 @@ TEST(CameraProjection, FieldOfViewFollowsFocalLengthAndWidth) {
   struct Case { float focal; int w, h; double degrees; };
   const Case cases[] = {
       {150, 756, 506, 36.9},           // the stored window
-      {95.5f, 756, 506, 55.8},         // focal length = width / 8 keeps about 55.8 degrees
+      {95.5f, 764, 506, 55.8},         // focal length = width / 8 keeps about 55.8 degrees
       {240, 1920, 1080, 55.8},
   };
   for (const Case& c : cases) {
     camera.SetFocalLength(c.focal);
     EXPECT_NEAR(HorizontalFieldOfView(camera, c.w, c.h), c.degrees, 0.1) << c.focal;
   }
+  camera.DepthOfView = 1000;
   const TGLCamera::TFrustum f = camera.Frustum(1920, 1080);
   EXPECT_NEAR(f.zFar - f.zNear, 1000, 1e-9);
 }

@@ -1,0 +1,76 @@
+#include "SnapshotCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ClockSnapshot.h"
+#include "Fonts.h"
+#include "PngFile.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n";
+
+bool ParseSize(const std::string& s, int* w, int* h) {
+  unsigned long width = 0, height = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(s.c_str(), "%lu%c%lu%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+  if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+  *w = int(width), *h = int(height);
+  return true;
+}
+
+bool ParseTime(const std::string& s, TTimeOfDay* t) {
+  int h = -1, m = -1, sec = -1;
+  char extra = 0;
+  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra) != 3) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+  *t = {h, m, sec, 0};
+  return true;
+}
+
+bool ParseSeconds(const std::string& s, double* seconds) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0' || !(v >= 0) || v > 1e7) return false;
+  *seconds = v;
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zindleclock: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int RunSnapshotCommand(const std::vector<std::string>& words) {
+  if (words.empty() || words[0].empty() || words[0][0] == '-') return Fail("--snapshot needs a file name");
+  const std::string file = words[0];
+  TSnapshotOptions options;
+  options.Time = {10, 10, 30, 0};
+  for (size_t i = 1; i < words.size(); i += 2) {
+    const std::string& option = words[i];
+    if (i + 1 >= words.size()) return Fail(option + " needs a value");
+    const std::string& value = words[i + 1];
+    if (option == "--size") {
+      if (!ParseSize(value, &options.Width, &options.Height)) return Fail("bad size '" + value + "' (WxH, 1 to 16384)");
+    } else if (option == "--time") {
+      if (!ParseTime(value, &options.Time)) return Fail("bad time of day '" + value + "' (HH:MM:SS)");
+    } else if (option == "--scene-time") {
+      if (!ParseSeconds(value, &options.SceneTime)) return Fail("bad scene time '" + value + "' (seconds, 0 or more)");
+    } else {
+      return Fail("unknown option '" + option + "'");
+    }
+  }
+
+  InstallFontMatcher();
+  TSnapshot snapshot;
+  if (std::string error = RenderClockSnapshot(options, &snapshot); !error.empty())
+    return std::fprintf(stderr, "zindleclock: cannot render the snapshot: %s\n", error.c_str()), 1;
+  std::string error;
+  if (!WritePng(file, snapshot.Width, snapshot.Height, snapshot.RGBA, &error))
+    return std::fprintf(stderr, "zindleclock: %s\n", error.c_str()), 1;
+  return 0;
+}

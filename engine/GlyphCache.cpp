@@ -1,0 +1,143 @@
+#include "GlyphCache.h"
+
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "GlyphTessellator.h"
+
+namespace {
+
+std::uint64_t NextCacheSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
+std::string StyleName(bool bold, bool italic) {
+  if (bold && italic) return "bold italic";
+  if (bold) return "bold";
+  if (italic) return "italic";
+  return "regular";
+}
+
+std::string FreeTypeMessage(FT_Error error) {
+  const char* text = FT_Error_String(error);
+  return text ? std::string(text) : "FreeType error " + std::to_string(error);
+}
+
+}  // namespace
+
+TGlyphSet::TGlyphSet(TGlyphSetKey key, FT_FaceRec_* face) : key_(std::move(key)), face_(face) {}
+
+TGlyphSet::~TGlyphSet() = default;
+
+TGlyph& TGlyphSet::Glyph(char32_t code, std::string* error) {
+  auto found = glyphs_.find(code);
+  if (found != glyphs_.end()) return found->second;
+  TGlyph& glyph = glyphs_[code];
+  glyph.Code = code;
+  if (!ReadGlyphOutline(face_, code, key_.Synthesis, glyph, error)) {
+    glyph = TGlyph{};
+    glyph.Code = code;
+    return glyph;
+  }
+  if (!TessellateGlyph(glyph, key_.Extrusion)) {
+    if (error) *error = "cannot tessellate the outline of " + CharacterName(code);
+    glyph.Contours.clear();
+  }
+  return glyph;
+}
+
+TGlyphCache::TGlyphCache() : serial_(NextCacheSerial()) {
+  FT_Library library = nullptr;
+  if (const FT_Error e = FT_Init_FreeType(&library)) {
+    AddError("cannot start FreeType: " + FreeTypeMessage(e));
+    library = nullptr;
+  }
+  library_ = library;
+}
+
+TGlyphCache::~TGlyphCache() {
+  sets_.clear();
+  for (const TOpenFace& open : faces_) FT_Done_Face(open.Face);
+  if (library_) FT_Done_FreeType(library_);
+}
+
+void TGlyphCache::AddError(const std::string& message) {
+  if (errorSet_.insert(message).second) errors_.push_back(message);
+}
+
+TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool italic, float extrusion) {
+  const TFontFace face = MatchFont(family, bold, italic);
+  if (face.File.empty()) {
+    AddError("no font found for \"" + family + "\" (" + StyleName(bold, italic) + ")");
+    return nullptr;
+  }
+  return AcquireFace(face, extrusion);
+}
+
+TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
+  TGlyphSetKey key{face.File, face.Index, {face.EmboldenNeeded, face.SlantNeeded}, extrusion > 0 ? extrusion : 0};
+  for (const auto& set : sets_)
+    if (set->Key() == key) return set.get();
+  if (!library_) return nullptr;
+
+  const std::string faceName = face.File + "#" + std::to_string(face.Index);
+  if (unusableFaces_.count(faceName)) return nullptr;
+  FT_Face ftFace = nullptr;
+  for (const TOpenFace& open : faces_)
+    if (open.File == face.File && open.Index == face.Index) ftFace = open.Face;
+  if (!ftFace) {
+    if (const FT_Error e = FT_New_Face(library_, face.File.c_str(), face.Index, &ftFace)) {
+      AddError("cannot read font file \"" + face.File + "\": " + FreeTypeMessage(e));
+      unusableFaces_.insert(faceName);
+      return nullptr;
+    }
+    if (!FT_IS_SCALABLE(ftFace)) {
+      AddError("font file \"" + face.File + "\" has no outlines");
+      FT_Done_Face(ftFace);
+      unusableFaces_.insert(faceName);
+      return nullptr;
+    }
+    // Characters are Unicode; symbol fonts only have their own charmap.
+    if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0) FT_Select_Charmap(ftFace, FT_ENCODING_MS_SYMBOL);
+    faces_.push_back({face.File, face.Index, ftFace});
+  }
+  sets_.push_back(std::make_unique<TGlyphSet>(std::move(key), ftFace));
+  return sets_.back().get();
+}
+
+TGlyph& TGlyphCache::Glyph(TGlyphSet& set, char32_t code) {
+  std::string error;
+  TGlyph& glyph = set.Glyph(code, &error);
+  if (!error.empty()) AddError("\"" + set.Key().File + "\": " + error);
+  return glyph;
+}
+
+unsigned TGlyphCache::GlyphList(TGlyph& glyph) {
+  if (glyph.List != 0 || !glyph.HasInk()) return glyph.List;
+  const GLuint list = glGenLists(1);
+  if (list == 0) return 0;
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  for (const TTriangleMesh* mesh : {&glyph.Front, &glyph.Back, &glyph.Sides}) {
+    for (std::size_t i = 0; i < mesh->Positions.size(); ++i) {
+      const TVector3f& n = mesh->Normals[i];
+      const TVector3f& p = mesh->Positions[i];
+      glNormal3f(n.X, n.Y, n.Z);
+      glVertex3f(p.X, p.Y, p.Z);
+    }
+  }
+  glEnd();
+  glEndList();
+  glyph.List = list;
+  return list;
+}
+
+void TGlyphCache::Release() {
+  for (const auto& set : sets_)
+    set->ForEachGlyph([](TGlyph& glyph) {
+      if (glyph.List != 0) glDeleteLists(glyph.List, 1);
+      glyph.List = 0;
+    });
+}

@@ -1,0 +1,99 @@
+// Extruded glyph sets shared by every extruded text drawn in one GL context.
+//
+// A set is made once per font face (file and index), synthesised style and extrusion depth, and
+// builds a glyph only when a text first asks for its character. Glyph meshes live on the CPU; a
+// glyph's GL display list is compiled the first time it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "FontMatch.h"
+#include "Glyph.h"
+#include "GlyphOutline.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+struct TGlyphSetKey {
+  std::string File;
+  int Index = 0;
+  TGlyphSynthesis Synthesis;
+  float Extrusion = 0;
+
+  friend bool operator==(const TGlyphSetKey&, const TGlyphSetKey&) = default;
+};
+
+class TGlyphSet {
+ public:
+  TGlyphSet(TGlyphSetKey key, FT_FaceRec_* face);
+  ~TGlyphSet();
+  TGlyphSet(const TGlyphSet&) = delete;
+  TGlyphSet& operator=(const TGlyphSet&) = delete;
+
+  const TGlyphSetKey& Key() const { return key_; }
+  // The glyph of a Unicode character, built on first use. A glyph that can't be built is empty
+  // (no ink, no advance) and its message is in *error.
+  TGlyph& Glyph(char32_t code, std::string* error);
+  std::size_t GlyphCount() const { return glyphs_.size(); }
+  // Every glyph built so far, for releasing their GL lists.
+  template <class F>
+  void ForEachGlyph(F&& f) {
+    for (auto& entry : glyphs_) f(entry.second);
+  }
+
+ private:
+  TGlyphSetKey key_;
+  FT_FaceRec_* face_;
+  std::unordered_map<char32_t, TGlyph> glyphs_;  // references stay valid as it grows
+};
+
+class TGlyphCache {
+ public:
+  TGlyphCache();
+  ~TGlyphCache();  // frees FreeType's data only; GL lists must have been released
+  TGlyphCache(const TGlyphCache&) = delete;
+  TGlyphCache& operator=(const TGlyphCache&) = delete;
+
+  // The set for a typeface name and style, through the engine's font matcher. nullptr when no
+  // font is found or the file can't be used; the reason is then in Errors().
+  TGlyphSet* Acquire(const std::string& family, bool bold, bool italic, float extrusion);
+  // The set for a face that is already known.
+  TGlyphSet* AcquireFace(const TFontFace& face, float extrusion);
+
+  // Builds a glyph of a set, recording any failure in Errors().
+  TGlyph& Glyph(TGlyphSet& set, char32_t code);
+
+  std::size_t SetCount() const { return sets_.size(); }
+  // Problems met so far, each recorded once: missing fonts, unreadable files, broken glyphs.
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+  // The glyph's display list, compiled on first use; 0 for a glyph without ink. GL context
+  // current.
+  unsigned GlyphList(TGlyph& glyph);
+  // Deletes every display list (GL context current); they are compiled again when next drawn.
+  void Release();
+
+  // Tells caches apart for the texts that remember a layout made with one.
+  std::uint64_t Serial() const { return serial_; }
+
+ private:
+  void AddError(const std::string& message);
+
+  FT_LibraryRec_* library_ = nullptr;
+  std::vector<std::unique_ptr<TGlyphSet>> sets_;
+  struct TOpenFace {
+    std::string File;
+    int Index;
+    FT_FaceRec_* Face;
+  };
+  std::vector<TOpenFace> faces_;         // one per file and index, shared by its sets
+  std::set<std::string> unusableFaces_;  // "file#index" that failed to open
+  std::vector<std::string> errors_;
+  std::set<std::string> errorSet_;
+  std::uint64_t serial_;
+};

@@ -1,0 +1,28 @@
+// Reading glyph outlines from FreeType as flattened polygons in em units.
+#pragma once
+
+#include <string>
+
+#include "Glyph.h"
+
+struct FT_FaceRec_;
+
+// Styles the face lacks and that are made up from its outlines.
+struct TGlyphSynthesis {
+  bool Embolden = false;  // outlines thickened by 1/24 em, advance widened as much
+  bool Slant = false;     // outlines sheared by about 12 degrees to the right
+
+  friend bool operator==(const TGlyphSynthesis&, const TGlyphSynthesis&) = default;
+};
+
+// Largest distance, in em, between a curve and the polygon that stands for it.
+constexpr double kGlyphFlatness = 0.0005;
+
+// "U+00E9" for a character code, for messages.
+std::string CharacterName(char32_t code);
+
+// Fills the glyph's Advance, ink box and Contours for a Unicode character of an open scalable
+// face. A character the face lacks gets the face's missing-glyph outline. Returns false and a
+// message in *error when FreeType can't load the glyph.
+bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesis, TGlyph& glyph,
+                      std::string* error);

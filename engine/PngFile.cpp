@@ -1,0 +1,151 @@
+#include "PngFile.h"
+
+#include <png.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// Pictures above this many pixels are refused rather than allocated (256 MiB of RGBA).
+constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26;
+
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+// libpng reports through these; an error must not return, so it jumps back to WriteRows.
+struct TPngErrorState {
+  char message[256] = "";
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<TPngErrorState*>(png_get_error_ptr(png));
+  std::snprintf(state->message, sizeof state->message, "%s", message ? message : "unknown libpng error");
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Encodes the picture into an open file. Nothing with a destructor lives in this frame, so the
+// jump out of libpng skips no clean-up.
+bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgba, TPngErrorState* state) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, OnPngError, OnPngWarning);
+  if (!png) {
+    std::snprintf(state->message, sizeof state->message, "libpng could not start a writer");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(state->message, sizeof state->message, "libpng could not start a writer");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t rowBytes = size_t(width) * 4;
+  for (int row = 0; row < height; ++row) png_write_row(png, rgba + size_t(row) * rowBytes);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// A name beside the target that no other writer of this process or another one picks.
+std::string TemporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return path + ".tmp-" + std::to_string(ticks) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string* error) {
+  const std::string prefix = "cannot write PNG \"" + path + "\": ";
+  if (width <= 0 || height <= 0) {
+    SetError(error, prefix + "the size must be positive, not " + std::to_string(width) + "x" + std::to_string(height));
+    return false;
+  }
+  if (std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
+    SetError(error, prefix + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+    return false;
+  }
+  const size_t expected = size_t(width) * size_t(height) * 4;
+  if (rgba.size() != expected) {
+    SetError(error, prefix + "a " + std::to_string(width) + "x" + std::to_string(height) + " picture needs " +
+                        std::to_string(expected) + " bytes of RGBA, got " + std::to_string(rgba.size()));
+    return false;
+  }
+
+  const std::string temporary = TemporaryNameFor(path);
+  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+  if (!file) {
+    SetError(error, prefix + std::strerror(errno));
+    return false;
+  }
+  TPngErrorState state;
+  bool written = WriteRows(file, width, height, rgba.data(), &state);
+  if (std::fflush(file) != 0 && written) {
+    std::snprintf(state.message, sizeof state.message, "%s", std::strerror(errno));
+    written = false;
+  }
+  if (std::fclose(file) != 0 && written) {
+    std::snprintf(state.message, sizeof state.message, "%s", std::strerror(errno));
+    written = false;
+  }
+  std::error_code ignored;
+  if (!written) {
+    std::filesystem::remove(temporary, ignored);
+    SetError(error, prefix + state.message);
+    return false;
+  }
+  std::error_code renameError;
+  std::filesystem::rename(temporary, path, renameError);
+  if (renameError) {
+    std::filesystem::remove(temporary, ignored);
+    SetError(error, prefix + renameError.message());
+    return false;
+  }
+  return true;
+}
+
+bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::uint8_t>* rgba,
+             std::string* error) {
+  const std::string prefix = "cannot read PNG \"" + path + "\": ";
+  // The simplified reader keeps libpng's jumps inside itself and reports in image.message.
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    SetError(error, prefix + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  if (std::uint64_t(image.width) * image.height > kMaxPixels) {
+    SetError(error, prefix + std::to_string(image.width) + "x" + std::to_string(image.height) + " is too large");
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    SetError(error, prefix + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  *width = int(image.width);
+  *height = int(image.height);
+  *rgba = std::move(pixels);
+  return true;
+}

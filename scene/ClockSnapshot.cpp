@@ -1,0 +1,96 @@
+#include "ClockSnapshot.h"
+
+#include <cmath>
+
+#include "Backend.h"
+#include "Forms.h"
+#include "OffscreenGL.h"
+#include "Unit1.h"
+
+// The real system, but run mode as "/s" at a fixed time of day, a counter that the caller
+// steps, and no pointer or single-instance lock to disturb a saver that may be running.
+class TSnapshotSystem : public TSystem {
+ public:
+  TSnapshotSystem(TSystem& real, TTimeOfDay time) : real_(real), time_(time) {}
+  double counter = 0;
+
+  std::vector<std::string> Arguments() override { return {"/s"}; }
+  std::string ProgramFilePath() override { return real_.ProgramFilePath(); }
+  TTimeOfDay LocalTime() override { return time_; }
+  double PerformanceCounter() override { return counter; }
+  int ShowCursor(bool show) override { return cursorCount_ += show ? 1 : -1; }
+  bool GetCursorPos(TPoint& p) override { return p = {}, true; }
+  bool GetWindowRect(HWND, TRect&) override { return false; }
+  THandle CreateNamedMutex(const std::string&, bool& alreadyExists) override {
+    alreadyExists = false;
+    return 1;
+  }
+  void CloseHandle(THandle) override {}
+  std::string SystemFolderPath() override { return real_.SystemFolderPath(); }
+  TLibraryHandle OpenLibrary(const std::string&) override { return 0; }
+  void* LibraryEntry(TLibraryHandle, const std::string&) override { return nullptr; }
+  void CloseLibrary(TLibraryHandle) override {}
+  void ShellOpen(const std::string&) override {}
+
+ private:
+  TSystem& real_;
+  TTimeOfDay time_;
+  int cursorCount_ = 0;
+};
+
+TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time) : width_(width), height_(height) {
+  if (width <= 0 || height <= 0) {
+    error_ = "the picture's size must be positive";
+    return;
+  }
+  gl_ = TOffscreenGL::Create(width, height, &error_);
+  if (!gl_) return;
+  gl_->MakeCurrent();
+
+  previousSystem_ = &System();
+  system_ = std::make_unique<TSnapshotSystem>(*previousSystem_, time);
+  SetSystem(system_.get());
+  SetBackend(nullptr);  // no windows: the form only holds the scene
+  application_ = std::make_unique<TApplication>();
+  application_->Initialize();
+  application_->CreateForm(Form1);
+  Form1->Width = width;
+  Form1->Height = height;
+  if (Form1->OnResize) Form1->OnResize(Form1);
+}
+
+TOffscreenClock::~TOffscreenClock() {
+  if (!application_) return;
+  gl_->MakeCurrent();
+  if (Form1->GLSceneViewer1->OnContextClosing) Form1->GLSceneViewer1->OnContextClosing();
+  application_.reset();  // FormDestroy runs here
+  Form1 = nullptr;
+  SetSystem(previousSystem_);
+}
+
+TForm1& TOffscreenClock::Form() { return *Form1; }
+
+void TOffscreenClock::StepAt(double sceneTime) {
+  system_->counter = sceneTime;
+  application_->Guard([] { Form1->GLCadencer1.Progress(); });
+}
+
+void TOffscreenClock::Render() {
+  gl_->MakeCurrent();
+  Form1->GLSceneViewer1->OnRender(width_, height_);
+}
+
+TSnapshot TOffscreenClock::Read() { return {width_, height_, gl_->ReadPixels()}; }
+
+std::string RenderClockSnapshot(const TSnapshotOptions& options, TSnapshot* out) {
+  if (!(options.SceneTime >= 0) || !std::isfinite(options.SceneTime)) return "the scene time must be 0 or more";
+  if (!(options.StepRate > 0)) return "the step rate must be positive";
+  TOffscreenClock clock(options.Width, options.Height, options.Time);
+  if (!clock.Error().empty()) return clock.Error();
+  const long steps = std::lround(options.SceneTime * options.StepRate);
+  for (long k = 0; k <= steps; ++k) clock.StepAt(double(k) / options.StepRate);
+  if (options.BeforeRender) options.BeforeRender(clock.Form());
+  clock.Render();
+  *out = clock.Read();
+  return {};
+}

@@ -1,0 +1,90 @@
+# Shared helpers for the end-to-end tests: a private X server (Xvfb), optionally a window
+# manager, a private home, and ways to find windows and look at the screen.
+# Each test script sources this, calls e2e_start [--wm], and gets cleaned up on exit.
+set -euo pipefail
+
+: "${ZC_BINARY_DIR:?ZC_BINARY_DIR must name the build folder}"
+CLOCK="$ZC_BINARY_DIR/zindleclock"
+E2E_DIR=$(mktemp -d /tmp/zc-e2e-XXXXXX)
+export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/home/.config" XDG_RUNTIME_DIR="$E2E_DIR/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+E2E_PIDS=()
+REGISTRY="$XDG_CONFIG_HOME/zindleclock/registry.reg"
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_DIR"; else rm -rf "$E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+# Starts Xvfb on a free display (and openbox with --wm); exports DISPLAY.
+e2e_start() {
+  local size=${E2E_SCREEN:-1024x768x24}
+  exec 3> "$E2E_DIR/display"
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 3>&-
+  local i
+  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
+  [ -s "$E2E_DIR/display" ] || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  if [ "${1:-}" = "--wm" ]; then
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for i in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.1
+    done
+  fi
+}
+
+# Starts the clock in the background with the given arguments; sets CLOCK_PID.
+start_clock() {
+  "$CLOCK" "$@" >"$E2E_DIR/clock.out" 2>"$E2E_DIR/clock.err" &
+  CLOCK_PID=$!
+  E2E_PIDS+=($CLOCK_PID)
+}
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {
+  local name=$1 id i
+  for i in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window named '$name' appeared"
+}
+
+# Waits until the process ends (up to $2 seconds, default 10); its exit status in EXIT_STATUS.
+wait_exit() {
+  local pid=$1 limit=${2:-10} i
+  for i in $(seq $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || { set +e; wait "$pid"; EXIT_STATUS=$?; set -e; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+
+# Saves the whole screen as PNG.
+screenshot() { import -window root "$1"; }
+
+# The colour of one pixel of a PNG as "r,g,b" (0..255).
+pixel() {
+  /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Mean brightness (0..1) of a region WxH+X+Y of a PNG.
+brightness() { /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:; }
+
+# Window geometry "X Y W H" from xwininfo (absolute position).
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}

@@ -1,0 +1,365 @@
+// Extruded text: layout, shared glyph sets, UTF-8, missing fonts and drawing through GL.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+#include "FontMatch.h"
+#include "FontTestHome.h"
+#include "Fonts.h"
+#include "GlyphCache.h"
+#include "OffscreenGL.h"
+#include "RenderContext.h"
+#include "SpaceText.h"
+#include "TestEnvironment.h"
+
+// Counts this thread's allocations while asked to, to show that steady drawing allocates nothing.
+// (Left out under AddressSanitizer, which owns operator new.)
+#if !defined(__SANITIZE_ADDRESS__)
+#define ZC_COUNT_ALLOCATIONS 1
+namespace {
+thread_local bool countingAllocations = false;
+thread_local long allocationCount = 0;
+}  // namespace
+void* operator new(std::size_t size) {
+  if (countingAllocations) ++allocationCount;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class SpaceText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UsePrivateFontHome();
+    InstallFontMatcher();
+  }
+  void TearDown() override { SetFontMatcher({}); }
+
+  // A text as the clock's numerals and title set it up.
+  static std::unique_ptr<TGLSpaceText> MakeText(const std::string& text, const std::string& font = "DejaVu Sans",
+                                                TFontStyles style = 0, float extrusion = 0.05f, float height = 0,
+                                                THAlignment horz = haLeft, TVAlignment vert = vaBaseLine) {
+    auto t = std::make_unique<TGLSpaceText>();
+    t->Text = text;
+    t->Font.Name = font;
+    t->Font.Style = style;
+    t->Extrusion = extrusion;
+    t->TextHeight = height;
+    t->Adjust.Horz = horz;
+    t->Adjust.Vert = vert;
+    return t;
+  }
+
+  TTextLayout Layout(const std::string& text, float height = 0, THAlignment horz = haLeft,
+                     TVAlignment vert = vaBaseLine) {
+    return LayoutSpaceText(*MakeText(text, "DejaVu Sans", 0, 0.05f, height, horz, vert), cache);
+  }
+
+  TGlyphCache cache;
+};
+
+TEST_F(SpaceText, AlignmentPlacesTheLetteringAroundTheOrigin) {
+  for (float height : {0.0f, 0.4f}) {
+    SCOPED_TRACE(height);
+    // "Hg" reaches both above and below the baseline.
+    const TTextLayout base = Layout("Hg", height);
+    ASSERT_TRUE(base.HasInk);
+    const double s = base.Scale, width = base.Width * s;
+    EXPECT_NEAR(base.InkMax.Y, base.Top * s, 1e-6);
+    EXPECT_NEAR(base.InkMin.Y, base.Bottom * s, 1e-6);
+    EXPECT_GT(base.InkMin.X, 0);  // the left side bearing
+    EXPECT_LT(base.InkMax.X, width);
+
+    struct Case {
+      THAlignment horz;
+      TVAlignment vert;
+      double dx;  // the ink box's move from haLeft/vaBaseLine, in the object's units
+      double dy;
+    };
+    const double top = base.InkMax.Y, bottom = base.InkMin.Y;
+    const Case cases[] = {
+        {haLeft, vaBaseLine, 0, 0},
+        {haCenter, vaCenter, -width / 2, -(top + bottom) / 2},
+        {haRight, vaTop, -width, -top},
+        {haLeft, vaBottom, 0, -bottom},
+        {haCenter, vaBaseLine, -width / 2, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "horz " << c.horz << " vert " << c.vert);
+      const TTextLayout moved = Layout("Hg", height, c.horz, c.vert);
+      EXPECT_NEAR(moved.InkMin.X, base.InkMin.X + c.dx, 1e-6);
+      EXPECT_NEAR(moved.InkMax.X, base.InkMax.X + c.dx, 1e-6);
+      EXPECT_NEAR(moved.InkMin.Y, base.InkMin.Y + c.dy, 1e-6);
+      EXPECT_NEAR(moved.InkMax.Y, base.InkMax.Y + c.dy, 1e-6);
+    }
+    // Centred both ways: the ink box straddles the origin evenly up and down.
+    const TTextLayout centred = Layout("Hg", height, haCenter, vaCenter);
+    EXPECT_NEAR(centred.InkMin.Y, -centred.InkMax.Y, 1e-6);
+  }
+}
+
+TEST_F(SpaceText, TextHeightScalesTheTallestGlyphButNotTheDepth) {
+  const TTextLayout natural = Layout("12");
+  const TTextLayout scaled = Layout("12", 0.4f);
+  EXPECT_FLOAT_EQ(natural.Scale, 1);
+  EXPECT_NEAR(natural.InkMax.Y, 1520.0 / 2048, 1e-6);  // DejaVu Sans's digit height in font units
+  EXPECT_NEAR(scaled.InkMax.Y, 0.4, 1e-6);
+  const double ratio = 0.4 / natural.InkMax.Y;
+  EXPECT_NEAR(scaled.InkMax.X - scaled.InkMin.X, (natural.InkMax.X - natural.InkMin.X) * ratio, 1e-5);
+  EXPECT_FLOAT_EQ(scaled.InkMin.Z, -0.05f);
+  EXPECT_FLOAT_EQ(scaled.InkMax.Z, 0);
+}
+
+TEST_F(SpaceText, GlyphsFollowOneAnotherByTheirAdvances) {
+  const TTextLayout whole = Layout("1 2");
+  const float one = Layout("1").Width, space = Layout(" ").Width, two = Layout("2").Width;
+  ASSERT_EQ(whole.Glyphs.size(), 3u);
+  EXPECT_FLOAT_EQ(whole.Glyphs[0].X, 0);
+  EXPECT_FLOAT_EQ(whole.Glyphs[1].X, one);
+  EXPECT_FLOAT_EQ(whole.Glyphs[2].X, one + space);
+  EXPECT_FLOAT_EQ(whole.Width, one + space + two);
+}
+
+TEST_F(SpaceText, BlankAndEmptyTextsDrawNothing) {
+  const TTextLayout empty = Layout("", 0.4f, haCenter, vaCenter);
+  EXPECT_EQ(empty.Set, nullptr);
+  EXPECT_TRUE(empty.Glyphs.empty());
+  EXPECT_FALSE(empty.HasInk);
+  EXPECT_EQ(cache.SetCount(), 0u);
+
+  // Spaces have advances but no ink: no top to scale by, so no scaling at all.
+  const TTextLayout blank = Layout("   ", 0.4f, haCenter, vaCenter);
+  EXPECT_FALSE(blank.HasInk);
+  EXPECT_GT(blank.Width, 0.5f);
+  EXPECT_FLOAT_EQ(blank.Scale, 1);
+  EXPECT_TRUE(cache.Errors().empty());
+}
+
+TEST_F(SpaceText, TextsOfOneFontStyleAndDepthShareOneGlyphSet) {
+  // The clock's fourteen numerals.
+  std::vector<std::unique_ptr<TGLSpaceText>> numerals;
+  for (const char* text : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "0", "1", "1", "12"})
+    numerals.push_back(MakeText(text, "Jokerman", fsBold, 0.05f, 0.4f, haCenter, vaCenter));
+  TGlyphSet* numeralSet = nullptr;
+  for (const auto& numeral : numerals) {
+    const TTextLayout layout = LayoutSpaceText(*numeral, cache);
+    ASSERT_NE(layout.Set, nullptr);
+    if (!numeralSet) numeralSet = layout.Set;
+    EXPECT_EQ(layout.Set, numeralSet);
+    EXPECT_TRUE(layout.HasInk);  // a substitute where Jokerman is not installed
+  }
+  EXPECT_EQ(cache.SetCount(), 1u);
+  EXPECT_EQ(numeralSet->GlyphCount(), 10u);  // only the characters used are built
+
+  const auto title = MakeText("Zindle", "Arial", 0, 0.05f, 0.15f, haCenter, vaCenter);
+  TGlyphSet* titleSet = LayoutSpaceText(*title, cache).Set;
+  EXPECT_NE(titleSet, numeralSet);
+  EXPECT_EQ(titleSet->GlyphCount(), 6u);
+  const auto deeper = MakeText("12", "Jokerman", fsBold, 0.1f, 0.4f);
+  TGlyphSet* deeperSet = LayoutSpaceText(*deeper, cache).Set;
+  EXPECT_NE(deeperSet, numeralSet);
+  EXPECT_NE(deeperSet, titleSet);
+  EXPECT_EQ(cache.SetCount(), 3u);
+  EXPECT_EQ(LayoutSpaceText(*MakeText("21", "Jokerman", fsBold, 0.05f), cache).Set, numeralSet);
+  EXPECT_EQ(cache.SetCount(), 3u);
+  EXPECT_TRUE(cache.Errors().empty());
+}
+
+TEST_F(SpaceText, DecodesUtf8AndReplacesMalformedBytes) {
+  struct Case {
+    const char* bytes;
+    std::u32string codes;
+  };
+  const Case cases[] = {
+      {"A1", U"A1"},
+      {"\xC3\xA9\xE2\x82\xAC", U"\u00E9\u20AC"},          // é €
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},                // four bytes
+      {"\xFF" "A", U"\uFFFDA"},                           // a byte that opens nothing
+      {"\x80", U"\uFFFD"},                                // a lone continuation byte
+      {"A\xE2\x82", U"A\uFFFD\uFFFD"},                    // cut short at the end
+      {"\xE2(A", U"\uFFFD(A"},                            // cut short by an ASCII byte
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong "/"
+      {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},            // overlong, three bytes
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.codes) << c.bytes;
+}
+
+TEST_F(SpaceText, LaysOutAccentsSymbolsAndMalformedText) {
+  const TTextLayout accents = Layout("\xC3\xA9\xE2\x82\xAC", 0.4f);
+  ASSERT_EQ(accents.Glyphs.size(), 2u);
+  EXPECT_EQ(accents.Glyphs[0].Glyph->Code, U'\u00E9');
+  EXPECT_EQ(accents.Glyphs[1].Glyph->Code, U'\u20AC');
+  EXPECT_TRUE(accents.Glyphs[0].Glyph->HasInk());
+  EXPECT_TRUE(accents.Glyphs[1].Glyph->HasInk());
+
+  const TTextLayout broken = Layout(std::string("1\xFF\xC3\0\xE2\x82", 6), 0.4f);
+  // "1", U+FFFD, U+FFFD (cut short by the NUL), U+0000, then U+FFFD twice for the cut end.
+  EXPECT_EQ(broken.Glyphs.size(), 6u);
+  EXPECT_TRUE(broken.HasInk);
+  EXPECT_TRUE(cache.Errors().empty());
+}
+
+TEST_F(SpaceText, WithoutAnyFontNothingIsLaidOutAndOneMessageIsKept) {
+  SetFontMatcher({});
+  EXPECT_TRUE(MatchFont("Jokerman", true, false).File.empty());
+  const auto numeral = MakeText("12", "Jokerman", fsBold, 0.05f, 0.4f, haCenter, vaCenter);
+  for (int i = 0; i < 3; ++i) {
+    const TTextLayout layout = LayoutSpaceText(*numeral, cache);
+    EXPECT_EQ(layout.Set, nullptr);
+    EXPECT_FALSE(layout.HasInk);
+  }
+  ASSERT_EQ(cache.Errors().size(), 1u);
+  EXPECT_NE(cache.Errors()[0].find("no font found for \"Jokerman\""), std::string::npos) << cache.Errors()[0];
+}
+
+TEST_F(SpaceText, BrokenOrMissingFontFilesAreReportedOnce) {
+  TTempDir dir;
+  const std::string garbage = (dir.Path() / "garbage.ttf").string();
+  std::ofstream(garbage) << "this is not a font";
+  const std::string missing = (dir.Path() / "missing.ttf").string();
+  for (const std::string& file : {garbage, missing, dir.Path().string()}) {
+    SCOPED_TRACE(file);
+    SetFontMatcher([&file](const std::string&, bool, bool) { return TFontFace{file}; });
+    TGlyphCache fresh;
+    const auto text = MakeText("12", "Anything");
+    EXPECT_EQ(LayoutSpaceText(*text, fresh).Set, nullptr);
+    EXPECT_EQ(LayoutSpaceText(*text, fresh).Set, nullptr);
+    ASSERT_EQ(fresh.Errors().size(), 1u);
+    EXPECT_NE(fresh.Errors()[0].find("cannot read font file \"" + file + "\""), std::string::npos)
+        << fresh.Errors()[0];
+  }
+}
+
+// Drawing needs a GL context: an orthographic view 4 units wide, 2 high, 100 pixels a unit.
+class SpaceTextDrawing : public SpaceText {
+ protected:
+  void SetUp() override {
+    SpaceText::SetUp();
+    std::string error;
+    gl = TOffscreenGL::Create(400, 200, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    rc.glyphs = &cache;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -1, 1, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+  void TearDown() override {
+    if (gl) cache.Release();
+    SpaceText::TearDown();
+  }
+
+  std::vector<std::uint8_t> Draw(TGLSpaceText& text) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    text.BuildAndRender(rc);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    return gl->ReadPixels();
+  }
+  // Whether the pixel at scene point (x, y) is lit.
+  bool Lit(const std::vector<std::uint8_t>& pixels, double x, double y) const {
+    const int px = int((x + 2) * 100), py = int((1 - y) * 100);
+    return pixels[(size_t(py) * 400 + size_t(px)) * 4] > 128;
+  }
+
+  std::unique_ptr<TOffscreenGL> gl;
+  TRenderContext rc;
+};
+
+TEST_F(SpaceTextDrawing, DrawsTheLetteringInsideItsInkBoxWithHolesOpen) {
+  const auto text = MakeText("0", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  const TTextLayout layout = LayoutSpaceText(*text, cache);
+  const auto pixels = Draw(*text);
+  int lit = 0, outside = 0;
+  for (int py = 0; py < 200; ++py)
+    for (int px = 0; px < 400; ++px) {
+      if (pixels[(size_t(py) * 400 + size_t(px)) * 4] <= 128) continue;
+      ++lit;
+      const double x = px / 100.0 - 2 + 0.005, y = 1 - py / 100.0 - 0.005;
+      if (x < layout.InkMin.X - 0.01 || x > layout.InkMax.X + 0.01 || y < layout.InkMin.Y - 0.01 ||
+          y > layout.InkMax.Y + 0.01)
+        ++outside;
+    }
+  EXPECT_GT(lit, 2000);
+  EXPECT_EQ(outside, 0);
+  EXPECT_FALSE(Lit(pixels, 0, 0));                          // the hole of the "0"
+  EXPECT_TRUE(Lit(pixels, layout.InkMin.X + 0.05, 0));      // its ring, left
+  EXPECT_TRUE(Lit(pixels, layout.InkMax.X - 0.05, 0));      // and right
+  EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));                  // restored as it was
+}
+
+TEST_F(SpaceTextDrawing, EmptyTextAndMissingFontDrawNothing) {
+  const auto empty = MakeText("", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  const auto pixels = Draw(*empty);
+  EXPECT_FALSE(Lit(pixels, 0, 0));
+  SetFontMatcher({});
+  const auto unfound = MakeText("0", "Jokerman", fsBold, 0.2f, 1.6f, haCenter, vaCenter);
+  const auto nothing = Draw(*unfound);
+  for (size_t i = 0; i < nothing.size(); i += 4) ASSERT_EQ(nothing[i], 0) << i;
+  EXPECT_EQ(cache.Errors().size(), 1u);
+}
+
+TEST_F(SpaceTextDrawing, ReleaseDeletesTheListsAndTheNextDrawCompilesThemAgain) {
+  const auto text = MakeText("8", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  const auto before = Draw(*text);
+  const TTextLayout layout = LayoutSpaceText(*text, cache);
+  TGlyph& eight = *layout.Glyphs.at(0).Glyph;
+  const unsigned list = eight.List;
+  ASSERT_NE(list, 0u);
+  EXPECT_TRUE(glIsList(list));
+  cache.Release();
+  EXPECT_EQ(eight.List, 0u);
+  EXPECT_FALSE(glIsList(list));
+  const auto after = Draw(*text);
+  EXPECT_NE(eight.List, 0u);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(SpaceTextDrawing, ChangingTheTextShowsAtTheNextDraw) {
+  const auto text = MakeText("1", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  const auto one = Draw(*text);
+  EXPECT_TRUE(Lit(one, 0, 0));  // the stem of the "1"
+  text->Text = "0";
+  EXPECT_FALSE(Lit(Draw(*text), 0, 0));
+  text->Text = "";
+  EXPECT_FALSE(Lit(Draw(*text), 0.4, 0));
+}
+
+TEST_F(SpaceTextDrawing, LeavesNormalizeOnWhenItWasOn) {
+  const auto text = MakeText("1", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  glEnable(GL_NORMALIZE);
+  Draw(*text);
+  EXPECT_TRUE(glIsEnabled(GL_NORMALIZE));
+  glDisable(GL_NORMALIZE);
+}
+
+#ifdef ZC_COUNT_ALLOCATIONS
+TEST_F(SpaceTextDrawing, SteadyDrawingAllocatesNothing) {
+  const auto text = MakeText("12", "Jokerman", fsBold, 0.05f, 0.4f, haCenter, vaCenter);
+  Draw(*text);  // lays out and compiles
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  allocationCount = 0;
+  countingAllocations = true;
+  for (int frame = 0; frame < 10; ++frame) text->BuildAndRender(rc);
+  countingAllocations = false;
+  glFinish();
+  EXPECT_EQ(allocationCount, 0);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Ending a running saver: the close query with the system's password, and the three ways input
+// reaches it (typed keys, form mouse moves after an allowance, the pointer poll).
+#include "SaverTestPlatform.h"
+
+namespace {
+
+class SaverClosing : public SaverTest {
+ protected:
+  // A running saver whose form the run loop has shown.
+  TScreenSaver& Run(TScreenSaverOptions options = kProgramOptions,
+                    const std::function<void(TScreenSaver&)>& configure = {}) {
+    TScreenSaver& s = StartSaver({"/s"}, [&](TScreenSaver& s) {
+      s.Options = options;
+      if (configure) configure(s);
+    });
+    form->Show();
+    return s;
+  }
+  bool Closed() const { return app->Terminated() && !form->Visible(); }
+  bool StillRunning() const { return !app->Terminated() && form->Visible(); }
+};
+
+TEST_F(SaverClosing, PasswordSettingDecidesWhetherToAsk) {
+  struct Case {
+    const char* name;
+    std::optional<int> usePassword;  // nullopt: no such value
+    bool keyExists, libraryPresent, entryPresent, passwordCorrect;
+    bool asked, closes;
+  };
+  const Case cases[] = {
+      {"no desktop key", std::nullopt, false, true, true, false, false, true},
+      {"no value", std::nullopt, true, true, true, false, false, true},
+      {"value 0", 0, true, true, true, false, false, true},
+      {"value 1, correct password", 1, true, true, true, true, true, true},
+      {"value 1, wrong password", 1, true, true, true, false, true, false},
+      {"value 7, wrong password", 7, true, true, true, false, true, false},
+      {"value -1, correct password", -1, true, true, true, true, true, true},
+      {"value 1, no library", 1, true, false, true, false, false, true},
+      {"value 1, library without entry", 1, true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TPrivateHome freshRegistry;
+    if (c.keyExists) {
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey(kDesktopSettingsKey, true));
+      if (c.usePassword) registry.WriteInteger(kUsePasswordValueName, *c.usePassword);
+    }
+    system.checkLibraryPresent = c.libraryPresent;
+    system.entriesPresent = c.entryPresent;
+    system.passwordCorrect = c.passwordCorrect;
+    TScreenSaver& s = Run();
+    ASSERT_EQ(system.cursorCount, -1);
+
+    EXPECT_EQ(s.TryCloseSaver(), c.closes);
+    EXPECT_EQ(passwordCalls.verifyCalls, c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(passwordCalls.verifyOwner, kFakeFormHandle);
+    }
+    EXPECT_EQ(system.libraryOpens, system.libraryCloses);
+    EXPECT_EQ(Closed(), c.closes);
+    EXPECT_EQ(StillRunning(), !c.closes);
+    EXPECT_EQ(system.cursorCount, c.closes ? 0 : -1);
+    EXPECT_TRUE(backend.messageBoxes.empty());
+  }
+}
+
+TEST_F(SaverClosing, AWrongPasswordAsksAgainAtTheNextKey) {
+  StoreUsePassword(1);
+  system.passwordCorrect = false;
+  Run();
+  TypeKey();
+  EXPECT_TRUE(StillRunning());
+  system.passwordCorrect = true;
+  TypeKey();
+  EXPECT_EQ(passwordCalls.verifyCalls, 2);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(system.cursorCount, 0);
+}
+
+TEST_F(SaverClosing, APasswordSettingThatIsNoIntegerIsReportedAndKeepsTheSaver) {
+  StoreUsePassword(TRegValue{REG_SZ, {'1', 0}});
+  TScreenSaver& s = Run();
+  try {
+    s.TryCloseSaver();
+    ADD_FAILURE() << "no registry error";
+  } catch (const ERegistryException& error) {
+    EXPECT_STREQ(error.what(), "Invalid data type for 'ScreenSaveUsePassword'");
+  }
+  // Through the key hook the application's error box reports it.
+  app->Guard([&] { TypeKey(); });
+  ASSERT_EQ(backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(backend.messageBoxes[0].text, "Invalid data type for 'ScreenSaveUsePassword'");  // ends in a quote: no period
+  EXPECT_EQ(backend.messageBoxes[0].icon, TMessageIcon::Error);
+  EXPECT_EQ(passwordCalls.verifyCalls, 0);
+  EXPECT_TRUE(StillRunning());
+  EXPECT_EQ(system.cursorCount, -1);
+}
+
+TEST_F(SaverClosing, CloseQueryVetoAsksNothingAndKeepsEverything) {
+  StoreUsePassword(1);
+  int queries = 0;
+  TObject* sender = nullptr;
+  TScreenSaver& s = Run(kProgramOptions, [&](TScreenSaver& s) {
+    s.OnCloseQuery = [&](TObject* from, bool& canClose) {
+      ++queries;
+      sender = from;
+      EXPECT_TRUE(canClose);
+      canClose = false;
+    };
+  });
+  EXPECT_FALSE(s.TryCloseSaver());
+  EXPECT_EQ(queries, 1);
+  EXPECT_EQ(sender, &s);
+  EXPECT_EQ(passwordCalls.verifyCalls, 0);
+  EXPECT_EQ(system.libraryOpens, 0);
+  EXPECT_TRUE(StillRunning());
+  EXPECT_EQ(system.cursorCount, -1);
+}
+
+TEST_F(SaverClosing, CloseQueryThatAgreesGoesOnToThePassword) {
+  StoreUsePassword(1);
+  system.passwordCorrect = false;
+  TScreenSaver& s = Run(kProgramOptions, [](TScreenSaver& s) { s.OnCloseQuery = [](TObject*, bool&) {}; });
+  EXPECT_FALSE(s.TryCloseSaver());
+  EXPECT_EQ(passwordCalls.verifyCalls, 1);
+}
+
+TEST_F(SaverClosing, TheFormsOwnCloseQueryStillHasTheLastWord) {
+  TScreenSaver& s = Run();
+  form->OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+  EXPECT_TRUE(s.TryCloseSaver());  // the saver's query passed and it asked the form to close
+  EXPECT_EQ(system.cursorCount, 0);
+  EXPECT_TRUE(StillRunning());
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+TEST_F(SaverClosing, ATypedKeyClosesAndIsLeftUnchanged) {
+  Run();
+  char key = 'q';
+  form->OnKeyPress(nullptr, key);
+  EXPECT_EQ(key, 'q');
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(system.cursorCount, 0);
+}
+
+// ---- Form mouse moves -----------------------------------------------------------------------
+
+TEST_F(SaverClosing, TheFirstFiveMouseMovesAreIgnored) {
+  int queries = 0;
+  TScreenSaver& s = Run({ssoAutoHookMouseEvents}, [&](TScreenSaver& s) {
+    s.OnCloseQuery = [&](TObject*, bool& canClose) {
+      ++queries;
+      canClose = false;
+    };
+  });
+  ASSERT_TRUE(form->OnMouseMoveForm);
+  EXPECT_FALSE(form->OnKeyPress);
+  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, move);
+  EXPECT_EQ(queries, 0);
+  EXPECT_EQ(s.MouseMoveAllowance(), 0);
+  form->OnMouseMoveForm(form, 0, 6, 6);
+  EXPECT_EQ(queries, 1);
+  form->OnMouseMoveForm(form, ssLeft, 7, 7);
+  EXPECT_EQ(queries, 2);  // the allowance is never given back
+  EXPECT_EQ(s.MouseMoveAllowance(), 0);
+}
+
+TEST_F(SaverClosing, TheSixthMouseMoveCloses) {
+  Run({ssoAutoHookMouseEvents});
+  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, 0);
+  EXPECT_TRUE(StillRunning());
+  form->OnMouseMoveForm(form, 0, 6, 0);
+  EXPECT_TRUE(Closed());
+}
+
+TEST_F(SaverClosing, WithTheProgramsOptionsTheMouseNeverCloses) {
+  Run();
+  EXPECT_FALSE(form->OnMouseMoveForm);
+  EXPECT_TRUE(StillRunning());
+}
+
+// ---- Pointer poll ---------------------------------------------------------------------------
+
+class SaverPolling : public SaverClosing {
+ protected:
+  // Runs with the default options (poll included), counting close queries without vetoing.
+  TScreenSaver& RunPolling(bool veto = false) {
+    system.cursor = {640, 480};
+    return Run({ssoAutoAdjustFormProperties, ssoAutoHookKeyboardEvents, ssoEnhancedMouseMoveDetection},
+               [this, veto](TScreenSaver& s) {
+      s.OnCloseQuery = [this, veto](TObject*, bool& canClose) {
+        ++queries;
+        if (veto) canClose = false;
+      };
+    });
+  }
+  void Tick(TScreenSaver& s) { s.PollTimer()->OnTimer(s.PollTimer()); }
+  int queries = 0;
+};
+
+TEST_F(SaverPolling, AStillPointerNeverCloses) {
+  TScreenSaver& s = RunPolling();
+  // The start call only recorded the position, though it differs from the initial 0, 0.
+  EXPECT_EQ(queries, 0);
+  EXPECT_EQ(s.LastCursorX(), 640);
+  EXPECT_EQ(s.LastCursorY(), 480);
+  for (int tick = 0; tick < 3; ++tick) Tick(s);
+  EXPECT_EQ(queries, 0);
+  EXPECT_TRUE(StillRunning());
+  EXPECT_TRUE(s.PollTimer()->Enabled());
+}
+
+TEST_F(SaverPolling, AMovedPointerClosesAndStopsThePoll) {
+  for (TPoint moved : {TPoint{641, 480}, TPoint{640, 479}}) {
+    SCOPED_TRACE(std::to_string(moved.X) + "," + std::to_string(moved.Y));
+    RestartProgram();
+    queries = 0;
+    TScreenSaver& s = RunPolling();
+    system.cursor = moved;
+    Tick(s);
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(system.cursorCount, 0);
+    EXPECT_FALSE(s.PollTimer()->Enabled());
+    EXPECT_EQ(backend.stoppedTimers, std::vector<TTimer*>{s.PollTimer()});
+  }
+}
+
+TEST_F(SaverPolling, AVetoedMoveKeepsPollingFromTheNewPosition) {
+  TScreenSaver& s = RunPolling(/*veto=*/true);
+  system.cursor = {10, 10};
+  Tick(s);
+  EXPECT_EQ(queries, 1);
+  EXPECT_TRUE(s.PollTimer()->Enabled());
+  EXPECT_EQ(s.LastCursorX(), 10);
+  EXPECT_EQ(s.LastCursorY(), 10);
+  Tick(s);  // no further move
+  EXPECT_EQ(queries, 1);
+  EXPECT_TRUE(StillRunning());
+}
+
+TEST_F(SaverPolling, AnUnreadablePointerComparesNothing) {
+  TScreenSaver& s = RunPolling();
+  system.cursor = {0, 0};
+  system.cursorReadable = false;
+  Tick(s);
+  EXPECT_EQ(queries, 0);
+  EXPECT_EQ(s.LastCursorX(), 640);
+  system.cursorReadable = true;
+  Tick(s);
+  EXPECT_EQ(queries, 1);
+}
+
+}  // namespace

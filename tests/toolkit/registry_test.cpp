@@ -1,0 +1,509 @@
+// The registry on Linux: one REGEDIT4 file per user, read and written through TRegistry.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "Registry.h"
+#include "TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+void PrintTo(const TRegValue& value, std::ostream* out) {
+  *out << "type " << value.Type << ", bytes";
+  for (std::uint8_t byte : value.Data) *out << ' ' << int(byte);
+}
+
+namespace {
+
+TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
+  return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder, so the registry file of each test
+// is its own and the real profile is never touched.
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(temp_.Path().empty());
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", (temp_.Path() / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(Folder(), fs::perms::owner_all, ignored);
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+  fs::path Folder() const { return temp_.Path() / "config" / "zindleclock"; }
+  fs::path File() const { return Folder() / "registry.reg"; }
+  void WriteFile(const std::string& text) const {
+    fs::create_directories(Folder());
+    std::ofstream(File(), std::ios::binary) << text;
+  }
+  std::string ReadFile() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string ErrorOf(const std::function<void()>& action) const {
+    try {
+      action();
+    } catch (const ERegistryException& error) {
+      return error.what();
+    }
+    return "(no error)";
+  }
+
+  TTempDir temp_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The screensaver's password setting, as the host reads it.
+struct TPasswordSettingCase {
+  const char* valueLine;
+  int expected;
+  const char* error;  // nullptr when the read succeeds
+};
+
+TEST_F(RegistryTest, ReadsTheScreenSaverPasswordSettingAsAnInteger) {
+  const TPasswordSettingCase cases[] = {
+      {"\"ScreenSaveUsePassword\"=dword:00000001", 1, nullptr},
+      {"\"ScreenSaveUsePassword\"=dword:00000000", 0, nullptr},
+      {"\"screensaveusepassword\"=dword:ffffffff", -1, nullptr},
+      {"\"ScreenSaveUsePassword\"=\"1\"", 0, "Invalid data type for 'ScreenSaveUsePassword'"},
+      {"\"ScreenSaveUsePassword\"=hex:01,00,00,00", 0, "Invalid data type for 'ScreenSaveUsePassword'"},
+      {"\"ScreenSaveUsePassword\"=hex(4):01,00", 0, "Failed to get data for 'ScreenSaveUsePassword'"},
+  };
+  for (const TPasswordSettingCase& c : cases) {
+    SCOPED_TRACE(c.valueLine);
+    WriteFile(std::string("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n") + c.valueLine + "\n");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
+    ASSERT_TRUE(registry.ValueExists("ScreenSaveUsePassword"));
+    if (c.error) {
+      EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("ScreenSaveUsePassword"); }), c.error);
+    } else {
+      EXPECT_EQ(registry.ReadInteger("ScreenSaveUsePassword"), c.expected);
+    }
+  }
+}
+
+TEST_F(RegistryTest, MissingDesktopKeyOrValueIsReportedWithoutCreatingAnything) {
+  TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey("Control Panel\\Desktop", false));
+  EXPECT_FALSE(registry.HasOpenKey());
+  EXPECT_FALSE(registry.ValueExists("ScreenSaveUsePassword"));
+  EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("ScreenSaveUsePassword"); }),
+            "Failed to get data for 'ScreenSaveUsePassword'");
+  EXPECT_FALSE(fs::exists(Folder()));
+
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"Wallpaper\"=\"\"\n");
+  ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
+  EXPECT_FALSE(registry.ValueExists("ScreenSaveUsePassword"));
+  EXPECT_EQ(registry.GetDataSize("ScreenSaveUsePassword"), -1);
+}
+
+TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
+  std::string manyBytes;
+  for (int i = 0; i < 300; ++i) manyBytes += char(i * 7);
+  const std::pair<const char*, TRegValue> cases[] = {
+      {"Plain", Bytes(REG_SZ, std::string_view("plain text\0", 11))},
+      {"Escapes", Bytes(REG_SZ, std::string_view("\"q\" \\ [x] ; @=\0", 15))},
+      {"LineBreak", Bytes(REG_SZ, std::string_view("two\r\nlines\0", 11))},
+      {"BadUtf8", Bytes(REG_SZ, std::string_view("\xff\xfe caf\xe9 \xc3\0", 11))},
+      {"NoTerminator", Bytes(REG_SZ, "abc")},
+      {"ZeroInside", Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
+      {"Empty", Bytes(REG_SZ, "")},
+      {"Expand", Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7))},
+      {"Dword", Bytes(REG_DWORD, std::string_view("\x2a\0\0\x80", 4))},
+      {"ShortDword", Bytes(REG_DWORD, "\x01\x02")},
+      {"Binary", Bytes(REG_BINARY, manyBytes)},
+      {"Multi", Bytes(REG_MULTI_SZ, std::string_view("a\0b\0\0", 5))},
+      {"Qword", Bytes(REG_QWORD, std::string_view("\x01\0\0\0\0\0\0\x80", 8))},
+      {"None", Bytes(REG_NONE, "")},
+      {"", Bytes(REG_SZ, std::string_view("the key's own value\0", 20))},
+  };
+  {
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey("Software\\Types", true));
+    for (const auto& [name, value] : cases) writer.PutData(name, value);
+  }
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey("Software\\Types", false));
+  EXPECT_EQ(reader.GetValueNames().size(), std::size(cases));
+  for (const auto& [name, value] : cases) {
+    SCOPED_TRACE(name);
+    TRegValue stored;
+    ASSERT_TRUE(reader.GetData(name, stored));
+    EXPECT_EQ(stored, value);
+    TRegDataInfo info;
+    ASSERT_TRUE(reader.GetDataInfo(name, info));
+    EXPECT_EQ(info.DataSize, int(value.Data.size()));
+    EXPECT_EQ(info.RegData, RegDataTypeOf(value.Type));
+  }
+}
+
+TEST_F(RegistryTest, WritesTheFormatOfTheRegistryEditor) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Format", true));
+    registry.WriteString("Name", "a \"quoted\" C:\\path");
+    registry.WriteInteger("Count", 42);
+    registry.WriteExpandString("Path", "%HOME%");
+    registry.WriteBinaryData("Bytes", "\x01\xab\xff", 3);
+    registry.WriteString("Lines", "a\nb");
+    registry.WriteString("", "unnamed");
+    registry.WriteInteger("Negative", -1);
+  }
+  EXPECT_EQ(ReadFile(),
+            "REGEDIT4\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Format]\n"
+            "\"Name\"=\"a \\\"quoted\\\" C:\\\\path\"\n"
+            "\"Count\"=dword:0000002a\n"
+            "\"Path\"=hex(2):25,48,4f,4d,45,25,00\n"
+            "\"Bytes\"=hex:01,ab,ff\n"
+            "\"Lines\"=hex(1):61,0a,62,00\n"
+            "@=\"unnamed\"\n"
+            "\"Negative\"=dword:ffffffff\n"
+            "\n");
+}
+
+TEST_F(RegistryTest, LongHexListsWrapOntoIndentedLines) {
+  std::vector<std::uint8_t> data(1000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = std::uint8_t(i);
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Wide", true));
+    registry.WriteBinaryData("Blob", data.data(), int(data.size()));
+  }
+  std::istringstream lines(ReadFile());
+  std::string line;
+  int continued = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.starts_with("  ")) ++continued;
+  }
+  EXPECT_GT(continued, 10);
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly("Software\\Wide"));
+  std::vector<std::uint8_t> back(data.size());
+  EXPECT_EQ(reader.ReadBinaryData("Blob", back.data(), int(back.size())), int(data.size()));
+  EXPECT_EQ(back, data);
+  EXPECT_EQ(ErrorOf([&] { reader.ReadBinaryData("Blob", back.data(), 10); }), "Invalid data type for 'Blob'");
+}
+
+TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Zindle", true));
+    registry.WriteString("Text", "first");
+  }
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("SOFTWARE\\zindle", false));
+  EXPECT_TRUE(registry.ValueExists("TEXT"));
+  registry.WriteString("text", "second");
+  EXPECT_EQ(registry.ReadString("tExT"), "second");
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zindle]\n\"Text\"=\"second\"\n\n");
+}
+
+TEST_F(RegistryTest, KeyPathsFollowTheOpenKeyUnlessTheyStartWithABackslash) {
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Outer\\Inner]\n\"Where\"=\"inner\"\n");
+  TRegistry registry;
+  EXPECT_TRUE(registry.KeyExists("Software"));  // implied by a key below it
+  EXPECT_FALSE(registry.KeyExists("Soft"));
+  ASSERT_TRUE(registry.OpenKey("Software\\Outer", false));
+  EXPECT_EQ(registry.CurrentPath(), "Software\\Outer");
+  EXPECT_TRUE(registry.KeyExists("Inner"));
+  EXPECT_FALSE(registry.KeyExists("Outer"));
+  ASSERT_TRUE(registry.OpenKey("Inner", false));
+  EXPECT_EQ(registry.CurrentPath(), "Software\\Outer\\Inner");
+  EXPECT_EQ(registry.ReadString("Where"), "inner");
+  EXPECT_FALSE(registry.OpenKey("Missing", false));
+  EXPECT_EQ(registry.CurrentPath(), "Software\\Outer\\Inner");  // a failed open keeps the open key
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Outer", false));
+  EXPECT_EQ(registry.CurrentPath(), "Software\\Outer");
+  EXPECT_FALSE(registry.OpenKey("Bad\\\\Name", true));
+  registry.CloseKey();
+  EXPECT_FALSE(registry.HasOpenKey());
+}
+
+TEST_F(RegistryTest, OtherHivesHaveNoStorage) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(registry.OpenKey("Software\\Zindle", true));
+  EXPECT_FALSE(registry.KeyExists("Software"));
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
+// A write changes its own line and nothing else: other keys, values, comments, spelling of hex
+// digits, line endings and a missing final line break all stay.
+struct TPreservationCase {
+  const char* name;
+  const char* key;
+  const char* valueName;
+  std::string before;
+  std::string after;
+};
+
+TEST_F(RegistryTest, WritesKeepEverythingElseOfTheFile) {
+  const std::string head =
+      "REGEDIT4\n"
+      "\n"
+      "; kept as it is\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\n"
+      "\"Keep\"=\"me\"\n"
+      "\"List\"=hex(7):61,00,62,00,\\\n"
+      "  00,00\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Mine]\n"
+      "\"Before\"=DWORD:0000000A\n";
+  const std::string tail =
+      "\"After\"=hex:FF\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Mine\\Sub]\n"
+      "@=\"sub\"";
+  const std::string original = head + "\"Text\"=\"old\"\n" + tail;
+  const TPreservationCase cases[] = {
+      {"replaced in place", "Software\\Mine", "Text", original, head + "\"Text\"=\"new\"\n" + tail},
+      {"added after the key's last value", "Software\\Mine", "Added", original,
+       head + "\"Text\"=\"old\"\n\"After\"=hex:FF\n\"Added\"=\"new\"\n" +
+           tail.substr(tail.find("\n") + 1)},
+      {"new key after a last line without line break", "Software\\New", "Text", original,
+       original + "\n\n[HKEY_CURRENT_USER\\Software\\New]\n\"Text\"=\"new\"\n\n"},
+      {"added to the last key", "Software\\Mine\\Sub", "Text", original, original + "\n\"Text\"=\"new\"\n"},
+      {"Windows line endings", "Software\\Mine", "Text",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Mine]\r\n\"Before\"=\"b\"\r\n\r\n",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Mine]\r\n\"Before\"=\"b\"\r\n\"Text\"=\"new\"\r\n\r\n"},
+      {"duplicate lines of one value become one", "Software\\Mine", "Text",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"Text\"=\"1\"\n\"x\"=\"y\"\n\"TEXT\"=\"2\"\n",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"x\"=\"y\"\n\"TEXT\"=\"new\"\n"},
+  };
+  for (const TPreservationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.before);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(c.key, true));
+    registry.WriteString(c.valueName, "new");
+    EXPECT_EQ(ReadFile(), c.after);
+  }
+}
+
+TEST_F(RegistryTest, DeletingAValueKeepsTheOthers) {
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n\"B\"=\"2\"\n\"C\"=\"3\"\n\n");
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  EXPECT_TRUE(registry.DeleteValue("b"));
+  EXPECT_FALSE(registry.ValueExists("B"));
+  EXPECT_FALSE(registry.DeleteValue("B"));
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n\"C\"=\"3\"\n\n");
+}
+
+TEST_F(RegistryTest, AWriteKeepsValuesStoredByOthersSinceTheKeyWasOpened) {
+  TRegistry first;
+  TRegistry second;
+  ASSERT_TRUE(first.OpenKey("Software\\Shared", true));
+  ASSERT_TRUE(second.OpenKey("Software\\Shared", true));
+  first.WriteString("First", "1");
+  second.WriteString("Second", "2");
+  EXPECT_EQ(second.ReadString("First"), "1");  // a write brings the key up to date
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey("Software\\Shared", false));
+  EXPECT_EQ(reader.GetValueNames(), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(RegistryTest, DamagedFilesAreNeitherOpenedNorWritten) {
+  const char* const cases[] = {
+      "not a registry file",
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n",
+      "REGEDIT4\n\n\"Orphan\"=\"value before any key\"\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine\n",
+      "REGEDIT4\n\n[HKEY_NOWHERE\\Software\\Mine]\n",
+      "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Mine]\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\\\Mine]\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"unterminated\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"bad \\n escape\"\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=-\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:1g\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,,02\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,\\\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=dword:123456789\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\" \"no equals sign\"\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\nstray text\n",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    WriteFile(text);
+    TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
+    EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
+    EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
+    EXPECT_EQ(ErrorOf([&] { registry.WriteString("A", "x"); }), "Failed to set data for 'A'");
+    EXPECT_EQ(ReadFile(), text);
+  }
+}
+
+TEST_F(RegistryTest, AFileDamagedAfterOpeningIsNotWrittenOver) {
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+  const std::string damaged = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\ngarbage\n";
+  WriteFile(damaged);
+  EXPECT_EQ(ErrorOf([&] { registry.WriteInteger("A", 1); }), "Failed to set data for 'A'");
+  EXPECT_FALSE(registry.DeleteValue("A"));
+  EXPECT_EQ(ReadFile(), damaged);
+}
+
+TEST_F(RegistryTest, AnEmptyFileIsAnEmptyRegistry) {
+  WriteFile("");
+  TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey("Software\\Mine", false));
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\n");
+}
+
+TEST_F(RegistryTest, AHugeFileIsRefusedWithoutReadingIt) {
+  const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
+  WriteFile(head);
+  const std::uintmax_t hugeSize = 50u << 20;
+  fs::resize_file(File(), hugeSize);  // the rest is zero bytes
+  TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
+  EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
+  EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
+  EXPECT_EQ(fs::file_size(File()), hugeSize);
+  std::string start(head.size(), '\0');
+  std::ifstream(File(), std::ios::binary).read(start.data(), std::streamsize(start.size()));
+  EXPECT_EQ(start, head);
+}
+
+TEST_F(RegistryTest, ReadOnlyStorageOpensForReadingOnly) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+    registry.WriteString("Text", "stored");
+  }
+  const std::string before = ReadFile();
+  const std::pair<const char*, fs::path> cases[] = {{"read-only file", File()}, {"read-only folder", Folder()}};
+  for (const auto& [name, path] : cases) {
+    SCOPED_TRACE(name);
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    TRegistry full;
+    EXPECT_FALSE(full.OpenKey("Software\\Mine", false));
+    EXPECT_FALSE(full.OpenKey("Software\\Other", true));
+    TRegistry readOnly;
+    ASSERT_TRUE(readOnly.OpenKeyReadOnly("Software\\Mine"));
+    EXPECT_EQ(readOnly.ReadString("Text"), "stored");
+    EXPECT_EQ(ErrorOf([&] { readOnly.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
+    TRegistry readAccess(KEY_READ);
+    EXPECT_TRUE(readAccess.OpenKey("Software\\Mine", false));
+    EXPECT_EQ(ErrorOf([&] { readAccess.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
+    EXPECT_EQ(ReadFile(), before);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+TEST_F(RegistryTest, StorageIsPrivateToTheUserAndLeavesNoTemporaryFiles) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+    for (int i = 0; i < 5; ++i) registry.WriteInteger("Count", i);
+  }
+  EXPECT_EQ(fs::status(Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {
+  for (const char* config : {"", "relative/config"}) {
+    SCOPED_TRACE(config);
+    setenv("XDG_CONFIG_HOME", config, 1);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+    EXPECT_TRUE(fs::exists(temp_.Path() / "home" / ".config" / "zindleclock" / "registry.reg"));
+  }
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+// Writers in parallel, each with values of its own; every last value must survive.
+constexpr int kWritesPerWriter = 30;
+
+// False when a write failed.
+bool WriteValuesOfOwnName(const std::string& prefix) {
+  try {
+    for (int i = 0; i < kWritesPerWriter; ++i) {
+      TRegistry registry;
+      if (!registry.OpenKey("Software\\Busy", true)) return false;
+      registry.WriteInteger(prefix + "Count", i);
+      registry.WriteString(prefix + std::to_string(i), "written");
+    }
+  } catch (const ERegistryException&) {
+    return false;
+  }
+  return true;
+}
+
+void ExpectAllValuesOf(const std::string& prefix) {
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Busy", false));
+  EXPECT_EQ(registry.ReadInteger(prefix + "Count"), kWritesPerWriter - 1) << prefix;
+  for (int i = 0; i < kWritesPerWriter; ++i) EXPECT_TRUE(registry.ValueExists(prefix + std::to_string(i))) << prefix << i;
+}
+
+TEST_F(RegistryTest, ConcurrentThreadsNeverLoseEachOthersValues) {
+  std::vector<std::thread> writers;
+  bool succeeded[4] = {};
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([w, &succeeded] { succeeded[w] = WriteValuesOfOwnName("Thread" + std::to_string(w) + "_"); });
+  }
+  for (std::thread& writer : writers) writer.join();
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_TRUE(succeeded[w]) << w;
+    ExpectAllValuesOf("Thread" + std::to_string(w) + "_");
+  }
+}
+
+TEST_F(RegistryTest, ConcurrentProcessesNeverLoseEachOthersValues) {
+  std::vector<pid_t> children;
+  for (int p = 0; p < 3; ++p) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WriteValuesOfOwnName("Process" + std::to_string(p) + "_") ? 0 : 1);
+    children.push_back(child);
+  }
+  EXPECT_TRUE(WriteValuesOfOwnName("Parent_"));
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ExpectAllValuesOf("Parent_");
+  for (int p = 0; p < 3; ++p) ExpectAllValuesOf("Process" + std::to_string(p) + "_");
+}
+
+}  // namespace

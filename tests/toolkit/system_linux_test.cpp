@@ -1,0 +1,237 @@
+// The real operating-system services on Linux: named mutexes between processes, foreign
+// windows and the pointer on a private X server, the opener for addresses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "System.h"
+#include "TestEnvironment.h"
+#include "XvfbServer.h"
+
+// X11 last: its macros (None, ...) clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~TScopedEnv() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// Lock files go to a private runtime folder, never the user's.
+class NamedMutexTest : public ::testing::Test {
+ protected:
+  TTempDir runtime;
+  TScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+};
+
+// A child process that takes the mutex, says so through a pipe and then waits to be killed.
+pid_t HoldMutexInChild(const std::string& name) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    bool exists = true;
+    const THandle handle = System().CreateNamedMutex(name, exists);
+    const char answer = handle && !exists ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char answer = 0;
+  const bool told = read(ready[0], &answer, 1) == 1 && answer == 'y';
+  close(ready[0]);
+  if (!told && child > 0) kill(child, SIGKILL), waitpid(child, nullptr, 0);
+  return told ? child : -1;
+}
+
+TEST_F(NamedMutexTest, AnotherProcessHoldingTheNameIsSeenUntilItDies) {
+  const std::string name = "GLScene::ScreenSaver";
+  const pid_t holder = HoldMutexInChild(name);
+  ASSERT_GT(holder, 0);
+
+  bool exists = false;
+  THandle second = System().CreateNamedMutex(name, exists);
+  EXPECT_NE(second, 0u);
+  EXPECT_TRUE(exists);
+  System().CloseHandle(second);
+
+  // The kernel drops the lock with the process: no clean-up of the holder is needed.
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  THandle third = System().CreateNamedMutex(name, exists);
+  EXPECT_NE(third, 0u);
+  EXPECT_FALSE(exists);
+  System().CloseHandle(third);
+}
+
+TEST_F(NamedMutexTest, ClosingTheHandleFreesTheNameAndOtherNamesAreIndependent) {
+  bool exists = true;
+  THandle first = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  ASSERT_NE(first, 0u);
+  EXPECT_FALSE(exists);
+
+  // A second open in the same process finds it taken, as a second saver would.
+  THandle again = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  EXPECT_TRUE(exists);
+  System().CloseHandle(again);
+
+  THandle other = System().CreateNamedMutex("Another/name with spaces", exists);
+  EXPECT_NE(other, 0u);
+  EXPECT_FALSE(exists);
+  System().CloseHandle(other);
+
+  System().CloseHandle(first);
+  THandle afterClose = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  EXPECT_FALSE(exists);
+  System().CloseHandle(afterClose);
+
+  // The lock file lies in the runtime folder, under a name without the unsafe characters.
+  EXPECT_TRUE(std::filesystem::exists(runtime.Path() / "mutex-GLScene__ScreenSaver.lock"));
+}
+
+TEST_F(NamedMutexTest, UnopenableLockFileGivesNoHandle) {
+  std::filesystem::create_directory(runtime.Path() / "mutex-blocked.lock");  // a folder in the way
+  bool exists = true;
+  EXPECT_EQ(System().CreateNamedMutex("blocked", exists), 0u);
+  System().CloseHandle(0);  // closing "none" is harmless
+}
+
+TEST(SystemWindows, GetWindowRectRefusesWhatIsNoWindow) {
+  TRect rect{1, 2, 3, 4};
+  EXPECT_FALSE(System().GetWindowRect(0, rect));
+  {
+    TScopedEnv noDisplay("DISPLAY", ":none");  // no server of that name: no display to ask
+    EXPECT_FALSE(System().GetWindowRect(12345, rect));
+  }
+  REQUIRE_XVFB();
+  EXPECT_FALSE(System().GetWindowRect(0x7ffffff0, rect));  // a number no window has
+  EXPECT_FALSE(System().GetWindowRect(12345, rect));
+  EXPECT_EQ(rect.Left, 1);  // untouched on failure
+}
+
+TEST(SystemWindows, GetWindowRectGivesAForeignWindowsScreenRectangle) {
+  REQUIRE_XVFB();
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 30, 40, 300, 200, 0, 0, 0);
+  const Window child = XCreateSimpleWindow(display, parent, 10, 20, 152, 112, 0, 0, 0);
+  XMapWindow(display, parent);
+  XMapWindow(display, child);
+  XSync(display, False);
+
+  TRect rect;
+  ASSERT_TRUE(System().GetWindowRect(HWND(child), rect));
+  EXPECT_EQ(rect.Left, 40);
+  EXPECT_EQ(rect.Top, 60);
+  EXPECT_EQ(rect.Right - rect.Left, 152);
+  EXPECT_EQ(rect.Bottom - rect.Top, 112);
+
+  XDestroyWindow(display, child);
+  XSync(display, False);
+  EXPECT_FALSE(System().GetWindowRect(HWND(child), rect));  // gone: no longer a window
+  XCloseDisplay(display);
+}
+
+TEST(SystemPointer, GetCursorPosReadsThePointerOnTheScreen) {
+  REQUIRE_XVFB();
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, 123, 321);
+  XSync(display, False);
+  TPoint position;
+  ASSERT_TRUE(System().GetCursorPos(position));
+  EXPECT_EQ(position.X, 123);
+  EXPECT_EQ(position.Y, 321);
+  XCloseDisplay(display);
+}
+
+TEST(SystemPointer, ShowCursorCountsDownAndBackUp) {
+  EXPECT_EQ(System().ShowCursor(false), -1);
+  EXPECT_EQ(System().ShowCursor(false), -2);
+  EXPECT_EQ(System().ShowCursor(true), -1);
+  EXPECT_EQ(System().ShowCursor(true), 0);
+}
+
+// The opener is looked up on PATH like any program; tests give it one of their own.
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  TTempDir bin;
+  TScopedEnv path{"PATH", bin.Path().string()};
+};
+
+TEST_F(ShellOpenTest, TheAddressReachesTheOpenerAsOneUntouchedArgument) {
+  const auto received = bin.Path() / "received";
+  {
+    std::ofstream script(bin.Path() / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << received.string() << ".tmp'\n"
+           << "/bin/mv '" << received.string() << ".tmp' '" << received.string() << "'\n";
+  }
+  chmod((bin.Path() / "xdg-open").c_str(), 0755);
+  const std::string address = "mailto:someone@example.org?subject=a b;$(touch x)&c=\"d\"";
+  System().ShellOpen(address);
+
+  // The opener runs detached; give it a few seconds at most to leave its answer.
+  for (int i = 0; i < 500 && !std::filesystem::exists(received); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(received);
+  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(line, "1|" + address);
+  EXPECT_FALSE(std::filesystem::exists(bin.Path() / "x"));  // no shell saw the address
+}
+
+TEST_F(ShellOpenTest, MissingOpenerIsSilent) {
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  System().ShellOpen("https://example.org/");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(SystemFacts, PathsTimeAndArguments) {
+  EXPECT_EQ(System().ProgramFilePath(), std::filesystem::read_symlink("/proc/self/exe").string());
+  const std::string folder = System().SystemFolderPath();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(System().OpenLibrary(folder + "password.cpl"), 0u);  // no such libraries here
+
+  const time_t before = time(nullptr);
+  const TTimeOfDay now = System().LocalTime();
+  tm local{};
+  localtime_r(&before, &local);
+  const int seconds = now.Hour * 3600 + now.Min * 60 + now.Sec;
+  const int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  EXPECT_LE((seconds - expected + 86400) % 86400, 2);
+  EXPECT_GE(now.MSec, 0);
+  EXPECT_LT(now.MSec, 1000);
+
+  char program[] = "zindleclock", first[] = "/p", second[] = "1234";
+  char* argv[] = {program, first, second};
+  SetCommandLine(3, argv);
+  EXPECT_EQ(System().Arguments(), (std::vector<std::string>{"/p", "1234"}));
+  SetCommandLine(1, argv);
+  EXPECT_TRUE(System().Arguments().empty());
+}
+
+}  // namespace

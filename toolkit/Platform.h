@@ -1,0 +1,10 @@
+// Installing the window system of the platform the program runs on.
+#pragma once
+
+#include <string>
+
+// Connects to the display and installs the window-system backend (see Backend.h) for all forms,
+// timers and message boxes. Returns false with a message in *error (may be nullptr) when there
+// is no display to connect to; the headless backend then stays in place. Calling it again after
+// a success does nothing and returns true.
+bool InstallPlatformBackend(std::string* error);

@@ -1,0 +1,126 @@
+// The per-user registry: keys below a hive, each holding named, typed values.
+//
+// TRegistry works on one open key at a time. Key paths use backslashes and are relative to the
+// hive (a leading backslash also means "from the hive"; without one, a path is relative to the
+// open key if there is one). Key and value names compare without regard to case. Text is
+// stored as the narrow-character registry functions store it: the bytes of the text (UTF-8 on
+// Linux) followed by one zero byte.
+//
+// Only HKEY_CURRENT_USER has storage; opening a key of another hive fails.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Exceptions.h"
+
+using HKEY = std::uint32_t;
+inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+inline constexpr HKEY HKEY_USERS = 0x80000003u;
+
+// Access rights asked for when a key is opened.
+using REGSAM = std::uint32_t;
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Value types as the registry stores them.
+inline constexpr std::uint32_t REG_NONE = 0;
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+inline constexpr std::uint32_t REG_MULTI_SZ = 7;
+inline constexpr std::uint32_t REG_QWORD = 11;
+
+// The toolkit's coarse view of a value's type.
+enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+struct TRegDataInfo {
+  TRegDataType RegData = rdUnknown;
+  int DataSize = 0;  // bytes
+};
+
+// A value's raw content: its type code and its data bytes.
+struct TRegValue {
+  std::uint32_t Type = REG_NONE;
+  std::vector<std::uint8_t> Data;
+  bool operator==(const TRegValue&) const = default;
+};
+
+TRegDataType RegDataTypeOf(std::uint32_t type);
+
+class TRegistry {
+ public:
+  // The hive is HKEY_CURRENT_USER; no key is open.
+  explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
+  ~TRegistry();  // closes the open key
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  HKEY RootKey() const { return rootKey_; }
+  void SetRootKey(HKEY root);  // closes the open key
+  REGSAM Access() const { return access_; }
+  void SetAccess(REGSAM access) { access_ = access; }
+  // The open key's path relative to the hive; empty when none is open (or the hive itself is).
+  std::string CurrentPath() const;
+  bool HasOpenKey() const { return key_ != nullptr; }
+
+  // Opens the key with Access, creating it when it is absent and canCreate is set. False when
+  // the key is absent, the storage can't be read, or Access asks for rights that the storage
+  // refuses (writing needs writable storage). On failure the key open before stays open.
+  bool OpenKey(const std::string& key, bool canCreate);
+  // Opens an existing key with KEY_READ, whatever Access says.
+  bool OpenKeyReadOnly(const std::string& key);
+  void CloseKey();
+  bool KeyExists(const std::string& key) const;
+
+  // Queries on the open key. Without an open key every value counts as absent.
+  bool ValueExists(const std::string& name) const;
+  bool GetDataInfo(const std::string& name, TRegDataInfo& info) const;
+  int GetDataSize(const std::string& name) const;  // -1 when the value is absent
+  TRegDataType GetDataType(const std::string& name) const;
+  // The raw value; false when it is absent.
+  bool GetData(const std::string& name, TRegValue& value) const;
+  std::vector<std::string> GetValueNames() const;
+
+  // Typed reads. Errors: "Invalid data type for '<name>'" when the value's type doesn't fit,
+  // "Failed to get data for '<name>'" when the value can't be read.
+  // A string value (REG_SZ or REG_EXPAND_SZ, never expanded) up to its first zero byte; the
+  // empty text for an absent value or one of size 0.
+  std::string ReadString(const std::string& name) const;
+  // A REG_DWORD value.
+  int ReadInteger(const std::string& name) const;
+  // Copies a REG_BINARY (or unknown-typed) value of at most bufferSize bytes into buffer and
+  // returns its size; 0 for an absent value.
+  int ReadBinaryData(const std::string& name, void* buffer, int bufferSize) const;
+
+  // Writes. Error: "Failed to set data for '<name>'" when no key is open, the key wasn't opened
+  // with KEY_SET_VALUE, or the storage refuses the write.
+  void WriteString(const std::string& name, const std::string& text);
+  void WriteExpandString(const std::string& name, const std::string& text);
+  void WriteInteger(const std::string& name, int value);
+  void WriteBinaryData(const std::string& name, const void* buffer, int size);
+  // Any type and data, as another program could store them.
+  void PutData(const std::string& name, const TRegValue& value);
+  // False when the value is absent or can't be deleted.
+  bool DeleteValue(const std::string& name);
+
+  // The open key as the storage backend keeps it.
+  struct TOpenKey;
+
+ private:
+  bool OpenWithRights(const std::string& key, bool canCreate, REGSAM rights);
+
+  HKEY rootKey_ = HKEY_CURRENT_USER;
+  REGSAM access_ = KEY_ALL_ACCESS;
+  std::unique_ptr<TOpenKey> key_;
+};

@@ -1,0 +1,98 @@
+// The window-system backend on FLTK and X11, and its installation.
+#include "Backend.h"
+#include "FltkFormPeer.h"
+#include "FltkGLView.h"
+#include "FltkLook.h"
+#include "FltkMessageBox.h"
+#include "Platform.h"
+#include "PointerDisplayCount.h"
+
+// X11 last: its macros (None, ...) clash with our names.
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdlib>
+
+namespace {
+
+double Seconds(int milliseconds) { return milliseconds / 1000.0; }
+
+void TimerFired(void* data) {
+  auto* timer = static_cast<TTimer*>(data);
+  // Rearmed first: the handler may stop or even delete the timer.
+  if (timer->Interval > 0) Fl::repeat_timeout(Seconds(timer->Interval), TimerFired, data);
+  if (timer->OnTimer) Application->Guard([timer] { timer->OnTimer(timer); });
+}
+
+// An error raised while a view drew shows once the drawing is over (and no box is open yet).
+void ShowDrawError() {
+  std::exception_ptr error = TakeDrawError();
+  if (!error || OpenMessageBoxes() > 0 || !Application) return;
+  Application->Guard([&] { std::rethrow_exception(error); });
+}
+
+// Key and wheel events go to the form before any widget sees them (FLTK would give keys to the
+// focused widget first, and turn an unused Escape into closing the window).
+int DispatchEvent(int event, Fl_Window* window) {
+  static int keyDepth = 0;  // FLTK re-sends unused keys as shortcuts: those are already ours
+  if (window && (event == FL_KEYBOARD || event == FL_SHORTCUT || event == FL_MOUSEWHEEL) && keyDepth == 0) {
+    TFltkFormPeer* peer = TFltkFormPeer::OfWindow(window);
+    if (peer && (!Fl::modal() || Fl::modal() == &peer->FormWindow())) {
+      if (event == FL_MOUSEWHEEL) {
+        if (peer->HandleWheel()) return 1;
+      } else {
+        struct TDepth {
+          TDepth() { ++keyDepth; }
+          ~TDepth() { --keyDepth; }
+        } depth;
+        return peer->HandleKey(event, window);
+      }
+    }
+  }
+  return Fl::handle_(event, window);
+}
+
+class TFltkBackend : public TBackend {
+ public:
+  TFormPeer* CreateFormPeer(TForm& form) override { return new TFltkFormPeer(form); }
+
+  void ProcessEvents(double maxWaitSeconds) override {
+    if (maxWaitSeconds > 0) Fl::wait(maxWaitSeconds);
+    else Fl::check();
+    ShowDrawError();
+  }
+
+  void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) override {
+    RunMessageBox(text, caption, icon);
+  }
+
+  void StartTimer(TTimer& timer) override {
+    if (timer.Interval > 0) Fl::add_timeout(Seconds(timer.Interval), TimerFired, &timer);
+  }
+
+  void StopTimer(TTimer& timer) override { Fl::remove_timeout(TimerFired, &timer); }
+};
+
+}  // namespace
+
+bool InstallPlatformBackend(std::string* error) {
+  static TFltkBackend* installed = nullptr;
+  if (installed) return true;
+  // Opened here rather than by FLTK, which would end the program when there is no display.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    if (error)
+      *error = name && *name ? "can't open the X display \"" + std::string(name) + "\""
+                             : std::string("no X display: DISPLAY is not set");
+    return false;
+  }
+  fl_open_display(display);
+  ApplyLookDefaults();
+  Fl::event_dispatch(DispatchEvent);
+  SetPointerDisplayListener(UpdatePointerOfAllForms);
+  static TFltkBackend backend;
+  installed = &backend;
+  SetBackend(installed);
+  return true;
+}

@@ -1,0 +1,357 @@
+#include "FltkControls.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <memory>
+
+#include "EmbeddedResources.h"
+#include "FltkDialogKeys.h"
+#include "FltkFormPeer.h"
+#include "FltkGLView.h"
+#include "FltkInput.h"
+#include "FltkLook.h"
+#include "FltkPictures.h"
+
+namespace {
+
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
+
+// Panels, group boxes and other containers: their frame, then their children clipped to them.
+class TFltkContainer : public Fl_Group, public TControlLink {
+ public:
+  TFltkContainer(int x, int y, int w, int h) : Fl_Group(x, y, w, h) { box(FL_NO_BOX); }
+
+  // Children are placed from their controls' bounds; FLTK must not move them on its own.
+  void resize(int x, int y, int w, int h) override { Fl_Widget::resize(x, y, w, h); }
+
+  void draw() override {
+    if (auto* panel = dynamic_cast<TPanel*>(LinkedControl())) DrawPanel(*panel);
+    else if (auto* group = dynamic_cast<TGroupBox*>(LinkedControl())) DrawGroupBox(*group);
+    fl_push_clip(x(), y(), w(), h());
+    draw_children();
+    fl_pop_clip();
+  }
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD) return 0;  // no arrow-key navigation: the form's rules apply
+    return Fl_Group::handle(event);
+  }
+
+ private:
+  void DrawPanel(const TPanel& panel) {
+    fl_rectf(x(), y(), w(), h(), FlColor(panel.Color));
+    int inset = 0;
+    if (panel.BorderStyle == bsSingle) DrawOutline(x(), y(), w(), h(), fl_rgb_color(100, 100, 100)), inset = 1;
+    if (panel.BevelOuter != bvNone)
+      DrawBevel(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset, panel.BevelOuter == bvRaised), ++inset;
+    if (panel.BevelInner != bvNone)
+      DrawBevel(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset, panel.BevelInner == bvRaised);
+  }
+
+  // An engraved frame from half the caption's height down, the caption on it at the left.
+  void DrawGroupBox(const TGroupBox& group) {
+    fl_rectf(x(), y(), w(), h(), FlColor(group.Color));
+    const TFont& font = group.EffectiveFont();
+    fl_font(FlFont(font), FlFontSize(font));
+    const int top = y() + fl_height() / 2;
+    DrawOutline(x() + 1, top + 1, w() - 1, h() - (top - y()) - 1, FL_WHITE);
+    DrawOutline(x(), top, w() - 1, h() - (top - y()) - 1, fl_rgb_color(128, 128, 128));
+    if (group.Caption.empty()) return;
+    const int textWidth = int(fl_width(group.Caption.c_str()) + 0.5);
+    fl_rectf(x() + 6, y(), textWidth + 4, fl_height(), FlColor(group.Color));
+    DrawTextAt(group.Caption.c_str(), font, x() + 8, y());
+  }
+};
+
+// Text on its parent: transparent or filled, underlined when its font says so; clickable.
+class TFltkLabel : public Fl_Widget, public TControlLink {
+ public:
+  TFltkLabel(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+
+  void draw() override {
+    TControl* label = LinkedControl();
+    if (!label) return;
+    if (!label->Transparent) fl_rectf(x(), y(), w(), h(), FlColor(label->Color));
+    DrawTextAt(label->Caption.c_str(), label->EffectiveFont(), x(), y());
+  }
+
+  int handle(int event) override {
+    TControl* label = LinkedControl();
+    switch (event) {
+      case FL_ENTER:
+      case FL_LEAVE:
+      case FL_MOVE:
+        return 1;  // hover keeps the hint and the pointer shape here
+      case FL_PUSH:
+        return label && label->OnClick ? 1 : 0;
+      case FL_RELEASE:
+        if (label && label->OnClick && Fl::event_inside(this)) Guarded([label] { label->OnClick(label); });
+        return 1;
+      default:
+        return 0;
+    }
+  }
+};
+
+// A picture at natural size from the top-left corner, cut off at the control's edges.
+class TFltkImage : public Fl_Widget, public TControlLink {
+ public:
+  TFltkImage(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+
+  void draw() override {
+    auto* image = dynamic_cast<TImage*>(LinkedControl());
+    if (!image) return;
+    if (!picture_ || pixels_ != image->PictureRGB) Refresh(*image);
+    if (!picture_) return;
+    fl_push_clip(x(), y(), w(), h());
+    picture_->draw(x(), y());
+    fl_pop_clip();
+  }
+
+  int handle(int event) override { return event == FL_ENTER || event == FL_LEAVE || event == FL_MOVE; }
+
+ private:
+  void Refresh(const TImage& image) {
+    picture_.reset();
+    pixels_ = image.PictureRGB;
+    const size_t needed = size_t(std::max(0, image.PictureWidth)) * size_t(std::max(0, image.PictureHeight)) * 3;
+    if (needed == 0 || pixels_.size() < needed) return;
+    picture_ = std::make_unique<Fl_RGB_Image>(pixels_.data(), image.PictureWidth, image.PictureHeight, 3);
+  }
+
+  std::vector<std::uint8_t> pixels_;  // the picture's own copy of the pixels it shows
+  std::unique_ptr<Fl_RGB_Image> picture_;
+};
+
+// A single-line text field; its keys pass the form's rules first (see TFltkFormPeer).
+class TFltkEdit : public Fl_Input, public TControlLink {
+ public:
+  TFltkEdit(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {
+    box(FL_DOWN_BOX);
+    color(FL_WHITE);
+    selection_color(fl_rgb_color(10, 36, 106));
+  }
+};
+
+// A push button, with a glyph left of the caption for bit-buttons.
+class TFltkButton : public Fl_Button, public TControlLink {
+ public:
+  TFltkButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {
+    box(FL_NO_BOX);
+    callback(Pressed);
+  }
+
+  void draw() override {
+    auto* button = dynamic_cast<TButton*>(LinkedControl());
+    if (!button) return;
+    const bool focused = Fl::focus() == this;
+    DrawButtonFace(x(), y(), w(), h(), FlColor(button->Color), value() != 0, focused || ShowsAsDefault(*button));
+    const std::string caption = ButtonCaption(*button);
+    const TFont& font = button->EffectiveFont();
+    fl_font(FlFont(font), FlFontSize(font));
+    const int shift = value() ? 1 : 0;
+    const int textWidth = int(fl_width(caption.c_str()) + 0.5);
+    const TRgbaPicture* glyph = Glyph(*button);
+    const int glyphWidth = glyph ? glyph->Width + (caption.empty() ? 0 : 4) : 0;
+    int left = x() + (w() - textWidth - glyphWidth) / 2 + shift;
+    if (glyph) {
+      Fl_RGB_Image image(glyph->Rgba.data(), glyph->Width, glyph->Height, 4);
+      image.draw(left, y() + (h() - glyph->Height) / 2 + shift);
+      left += glyphWidth;
+    }
+    DrawTextAt(caption.c_str(), font, left, y() + (h() - fl_height()) / 2 + shift);
+    if (focused) DrawFocusRect(x() + 4, y() + 4, w() - 8, h() - 8);
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_KEYBOARD:
+      case FL_SHORTCUT:
+        return 0;  // Space and Enter are the form's to handle
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        // The default button's heavy frame moves with the focus: every button may change.
+        if (window()) window()->redraw();
+        return 1;
+      case FL_ENTER:
+      case FL_LEAVE:
+        return 1;
+      default:
+        return Fl_Button::handle(event);
+    }
+  }
+
+ private:
+  static void Pressed(Fl_Widget* widget, void*) {
+    auto* button = dynamic_cast<TButton*>(ControlOfWidget(widget));
+    TForm* form = FormOfControl(button);
+    if (button && form) PressButton(*form, *button);
+  }
+
+  // The default button looks active while no other button has the focus.
+  bool ShowsAsDefault(TButton& button) const {
+    TForm* form = FormOfControl(&button);
+    if (!form || DefaultButton(*form) != &button) return false;
+    return !dynamic_cast<TButton*>(ControlOfWidget(Fl::focus()));
+  }
+
+  const TRgbaPicture* Glyph(const TButton& button) {
+    auto* bitButton = dynamic_cast<const TBitBtn*>(&button);
+    if (!bitButton) return nullptr;
+    if (!glyphLoaded_) {
+      glyphLoaded_ = true;
+      if (!bitButton->GlyphResource.empty()) {
+        std::string error;
+        if (!DecodePicture(EmbeddedResource(bitButton->GlyphResource), 16, glyph_, &error)) glyph_ = {};
+      } else if (bitButton->Kind == bkOK) {
+        glyph_ = CheckMark();
+      }
+    }
+    return glyph_.Width > 0 ? &glyph_ : nullptr;
+  }
+
+  // The toolkit's OK picture: a green tick on a clear 16 x 16 square.
+  static TRgbaPicture CheckMark() {
+    TRgbaPicture tick{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+    auto set = [&tick](int px, int py) {
+      std::uint8_t* p = &tick.Rgba[size_t(py * 16 + px) * 4];
+      p[0] = 0, p[1] = 128, p[2] = 0, p[3] = 255;
+    };
+    for (int i = 0; i < 4; ++i) set(3 + i, 7 + i), set(3 + i, 8 + i);
+    for (int i = 0; i < 7; ++i) set(7 + i, 9 - i), set(7 + i, 10 - i);
+    return tick;
+  }
+
+  bool glyphLoaded_ = false;
+  TRgbaPicture glyph_;
+};
+
+Fl_Widget* NewWidgetFor(TControl& control) {
+  const int x = control.Left, y = control.Top, w = std::max(1, control.Width), h = std::max(1, control.Height);
+  if (dynamic_cast<TGLViewControl*>(&control)) return new TFltkGLView(x, y, w, h);
+  if (dynamic_cast<TButton*>(&control)) return new TFltkButton(x, y, w, h);
+  if (dynamic_cast<TEdit*>(&control)) return new TFltkEdit(x, y, w, h);
+  if (dynamic_cast<TImage*>(&control)) return new TFltkImage(x, y, w, h);
+  if (dynamic_cast<TWinControl*>(&control)) return new TFltkContainer(x, y, w, h);
+  return new TFltkLabel(x, y, w, h);
+}
+
+// Pictures and labels lie under windowed controls, as the parent paints them first.
+bool IsGraphic(const TControl& control) {
+  return dynamic_cast<const TLabel*>(&control) || dynamic_cast<const TImage*>(&control);
+}
+
+void ApplyWidgetSettings(TControl& control, Fl_Widget& widget, const TForm* form) {
+  if (form && form->ShowHint && !control.Hint.empty()) widget.copy_tooltip(control.Hint.c_str());
+  const TFont& font = control.EffectiveFont();
+  if (auto* edit = dynamic_cast<TFltkEdit*>(&widget)) {
+    edit->textfont(FlFont(font));
+    edit->textsize(FlFontSize(font));
+    edit->textcolor(FlColor(font.Color));
+    edit->value(static_cast<TEdit&>(control).Text().c_str());  // read before the peer exists
+  }
+  if (!control.Visible()) widget.hide();
+}
+
+}  // namespace
+
+TControl* ControlOfWidget(const Fl_Widget* widget) {
+  auto* link = dynamic_cast<const TControlLink*>(widget);
+  return link ? link->LinkedControl() : nullptr;
+}
+
+TForm* FormOfControl(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<TForm*>(c)) return form;
+  return nullptr;
+}
+
+TFltkControlPeer::TFltkControlPeer(TControl& control, Fl_Widget& widget, TFltkFormPeer& formPeer)
+    : control_(control), widget_(widget), formPeer_(formPeer) {}
+
+TFltkControlPeer::~TFltkControlPeer() {
+  if (auto* link = dynamic_cast<TControlLink*>(&widget_)) link->Unlink();
+  widget_.hide();
+}
+
+void TFltkControlPeer::VisibleChanged() {
+  if (control_.Visible()) widget_.show();
+  else widget_.hide();
+  formPeer_.Relayout();
+}
+
+void TFltkControlPeer::BoundsChanged() { formPeer_.Relayout(); }
+
+void TFltkControlPeer::Invalidate() { widget_.redraw(); }
+
+std::string TFltkControlPeer::Text() const {
+  auto* input = dynamic_cast<Fl_Input*>(&widget_);
+  return input && input->value() ? std::string(input->value()) : std::string();
+}
+
+void TFltkControlPeer::SetText(const std::string& text) {
+  if (auto* input = dynamic_cast<Fl_Input*>(&widget_)) input->value(text.c_str());
+}
+
+void TFltkControlPeer::SelectAll() {
+  if (auto* input = dynamic_cast<Fl_Input*>(&widget_)) input->position(input->size(), 0);
+}
+
+void CreateControlWidgets(TWinControl& parent, Fl_Group& group, TFltkFormPeer& formPeer) {
+  std::vector<TControl*> children;
+  for (int i = 0; i < parent.ControlCount(); ++i) children.push_back(parent.Control(i));
+  std::stable_partition(children.begin(), children.end(), [](TControl* c) { return IsGraphic(*c); });
+  const TForm* form = FormOfControl(&parent);
+  for (TControl* control : children) {
+    Fl_Group::current(nullptr);
+    Fl_Widget* widget = NewWidgetFor(*control);
+    Fl_Group::current(nullptr);  // groups and windows make themselves current when built
+    dynamic_cast<TControlLink*>(widget)->Link(control);
+    ApplyWidgetSettings(*control, *widget, form);
+    group.add(widget);
+    control->SetPeer(new TFltkControlPeer(*control, *widget, formPeer));
+    auto* container = dynamic_cast<TWinControl*>(control);
+    auto* childGroup = dynamic_cast<Fl_Group*>(widget);
+    if (container && childGroup && !dynamic_cast<Fl_Window*>(widget))
+      CreateControlWidgets(*container, *childGroup, formPeer);
+  }
+}
+
+void PlaceControlWidgets(const TWinControl& parent, int originX, int originY) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Control(i);
+    auto* peer = dynamic_cast<TFltkControlPeer*>(control->Peer());
+    if (!peer) continue;
+    Fl_Widget& widget = peer->Widget();
+    const int x = originX + control->Left, y = originY + control->Top;
+    // X refuses windows without area.
+    const int minimum = dynamic_cast<Fl_Window*>(&widget) ? 1 : 0;
+    widget.resize(x, y, std::max(minimum, control->Width), std::max(minimum, control->Height));
+    if (auto* container = dynamic_cast<const TWinControl*>(control)) PlaceControlWidgets(*container, x, y);
+  }
+}
+
+TControl* ControlAt(const TWinControl& parent, int x, int y) {
+  // The topmost child first: windowed controls over pictures and labels, later ones over earlier.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = parent.ControlCount() - 1; i >= 0; --i) {
+      TControl* c = parent.Control(i);
+      if (IsGraphic(*c) != (pass == 1) || !c->Visible()) continue;
+      if (x < c->Left || y < c->Top || x >= c->Left + c->Width || y >= c->Top + c->Height) continue;
+      if (auto* container = dynamic_cast<TWinControl*>(c))
+        if (TControl* inner = ControlAt(*container, x - c->Left, y - c->Top)) return inner;
+      return c;
+    }
+  }
+  return nullptr;
+}

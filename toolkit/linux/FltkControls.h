@@ -1,0 +1,57 @@
+// The widgets behind a form's controls (panels, group boxes, labels, pictures, text fields,
+// buttons, OpenGL views) and their peers.
+//
+// Widgets belong to the form's window, which deletes them all; a control's peer only unlinks
+// its widget when the control goes, so that a late draw or event finds no control to call.
+#pragma once
+
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+#include "Backend.h"
+
+class TFltkFormPeer;
+
+// Ties a widget to the control it shows.
+class TControlLink {
+ public:
+  virtual ~TControlLink() = default;
+  TControl* LinkedControl() const { return control_; }
+  void Link(TControl* control) { control_ = control; }
+  // The control is going: called while it is still whole.
+  virtual void Unlink() { control_ = nullptr; }
+
+ private:
+  TControl* control_ = nullptr;
+};
+
+// The control a widget shows; nullptr for other widgets and for widgets whose control is gone.
+TControl* ControlOfWidget(const Fl_Widget* widget);
+// The form a control lies on; nullptr when it is on none.
+TForm* FormOfControl(TControl* control);
+
+class TFltkControlPeer : public TControlPeer {
+ public:
+  TFltkControlPeer(TControl& control, Fl_Widget& widget, TFltkFormPeer& formPeer);
+  ~TFltkControlPeer() override;
+  void VisibleChanged() override;
+  void BoundsChanged() override;
+  void Invalidate() override;
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  void SelectAll() override;
+  Fl_Widget& Widget() const { return widget_; }
+
+ private:
+  TControl& control_;
+  Fl_Widget& widget_;
+  TFltkFormPeer& formPeer_;
+};
+
+// Creates widgets and peers for parent's children (and theirs) inside group.
+void CreateControlWidgets(TWinControl& parent, Fl_Group& group, TFltkFormPeer& formPeer);
+// Moves every widget below parent to its control's bounds; origin: parent's corner in the window.
+void PlaceControlWidgets(const TWinControl& parent, int originX, int originY);
+// The innermost visible control at (x, y) in parent's pixels; nullptr over parent's own area.
+// Children lying outside their parent count only where they show, inside it.
+TControl* ControlAt(const TWinControl& parent, int x, int y);

@@ -1,0 +1,362 @@
+#include "FltkFormPeer.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/x.H>
+
+#include <cstdio>
+
+#include "EmbeddedResources.h"
+#include "FltkControls.h"
+#include "FltkDialogKeys.h"
+#include "FltkInput.h"
+#include "FltkLayout.h"
+#include "FltkLook.h"
+#include "FltkPictures.h"
+#include "FltkWindowManager.h"
+#include "PointerDisplayCount.h"
+#include "X11Window.h"
+
+namespace {
+
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
+
+// Without a frame the client area is the whole window; with one, the form keeps its client size.
+void ClientSizeOf(const TForm& form, int& width, int& height) {
+  const bool frameless = form.BorderStyle == bsNone;
+  width = frameless ? form.Width : form.ClientWidth;
+  height = frameless ? form.Height : form.ClientHeight;
+  if (width <= 0) width = form.Width > 0 ? form.Width : 1;
+  if (height <= 0) height = form.Height > 0 ? form.Height : 1;
+}
+
+bool IsFrameResizable(const TForm& form) { return form.BorderStyle == bsSizeable; }
+
+void CloseBoxPressed(Fl_Widget* widget, void*) {
+  // FLTK also calls this for an unused Escape; Escape is the form's (see HandleKey).
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  static_cast<TFltkFormWindow*>(widget)->Peer().CloseRequested();
+}
+
+}  // namespace
+
+// ---- The window -----------------------------------------------------------------------------
+
+TFltkFormWindow::TFltkFormWindow(TFltkFormPeer& peer, int x, int y, int w, int h)
+    : Fl_Double_Window(x, y, w, h), peer_(peer) {}
+
+int TFltkFormWindow::handle(int event) {
+  switch (event) {
+    case FL_KEYBOARD:
+      return 0;  // no arrow-key navigation between widgets: the form's rules apply
+    case FL_PUSH: {
+      const int used = Fl_Double_Window::handle(event);
+      return used ? used : 1;  // a press on the form's own area: its drag comes here too
+    }
+    case FL_ENTER:
+    case FL_MOVE:
+    case FL_DRAG: {
+      Fl_Double_Window::handle(event);
+      peer_.PointerMovedTo(Fl::event_x(), Fl::event_y(), event != FL_ENTER);
+      return 1;
+    }
+    default:
+      return Fl_Double_Window::handle(event);
+  }
+}
+
+void TFltkFormWindow::resize(int x, int y, int w, int h) {
+  Fl_Double_Window::resize(x, y, w, h);
+  peer_.WindowResized();
+}
+
+void TFltkFormWindow::UseOverrideRedirect(bool on) {
+  if (on) set_flag(OVERRIDE);
+  else clear_flag(OVERRIDE);
+}
+
+// ---- The peer -------------------------------------------------------------------------------
+
+TFltkFormPeer::TFltkFormPeer(TForm& form) : form_(form) {
+  int width = 0, height = 0;
+  ClientSizeOf(form, width, height);
+  Fl_Group::current(nullptr);
+  window_ = std::make_unique<TFltkFormWindow>(*this, form.Left, form.Top, width, height);
+  Fl_Group::current(nullptr);
+  window_->copy_label(form.Caption.c_str());
+  window_->box(FL_FLAT_BOX);
+  window_->color(FlColor(form.Color));
+  window_->resizable(nullptr);
+  window_->callback(CloseBoxPressed);
+  CreateControlWidgets(form, *window_, *this);
+  Fl_Group::current(nullptr);
+  SetIcon();
+  Relayout();
+}
+
+TFltkFormPeer::~TFltkFormPeer() = default;  // the window deletes every widget in it
+
+TFltkFormPeer* TFltkFormPeer::OfWindow(Fl_Window* window) {
+  while (window && window->window()) window = window->window();
+  auto* formWindow = dynamic_cast<TFltkFormWindow*>(window);
+  return formWindow ? &formWindow->Peer() : nullptr;
+}
+
+void TFltkFormPeer::Show() {
+  const bool firstShow = !window_->shown();
+  if (firstShow) ApplyBeforeShow();
+  window_->show();
+  if (firstShow) ApplyAfterShow();
+  UpdatePointerOfAllForms();
+  if (firstShow) {
+    const std::vector<TControl*> order = FocusableControls(form_);
+    if (!order.empty()) FocusControl(order.front(), true);
+  }
+  NotifyResize(firstShow);
+}
+
+void TFltkFormPeer::Hide() { window_->hide(); }
+
+HWND TFltkFormPeer::Handle() { return window_->shown() ? HWND(fl_xid(window_.get())) : 0; }
+
+void TFltkFormPeer::WindowPropertiesChanged() {
+  if (!window_->shown()) return;  // all is applied at Show
+  if (form_.ParentWindow != embeddedIn_) {
+    // A new home: put the window there (or back on the desktop) as at a first show.
+    window_->hide();
+    embeddedIn_ = 0;
+    ApplyBeforeShow();
+    window_->show();
+    ApplyAfterShow();
+  } else if (!embeddedIn_) {
+    window_->border(form_.BorderStyle != bsNone);
+    if (WantsFullScreen() && !WindowManagerRunning()) {
+      int x = 0, y = 0, w = 0, h = 0;
+      Fl::screen_xywh(x, y, w, h, Fl::screen_num(window_->x(), window_->y()));
+      window_->resize(x, y, w, h);
+    }
+    ApplyAfterShow();
+  }
+  UpdatePointerOfAllForms();
+}
+
+void TFltkFormPeer::BoundsChanged() {
+  int width = 0, height = 0;
+  ClientSizeOf(form_, width, height);
+  if (window_->shown() && form_.BorderStyle != bsNone && !embeddedIn_) {
+    // Width and Height are outer sizes: take the frame off.
+    width = std::max(1, form_.Width - (window_->decorated_w() - window_->w()));
+    height = std::max(1, form_.Height - (window_->decorated_h() - window_->h()));
+  }
+  window_->resize(form_.Left, form_.Top, width, height);
+}
+
+void TFltkFormPeer::Invalidate() { window_->redraw(); }
+
+void TFltkFormPeer::Relayout() {
+  if (inRelayout_) return;
+  inRelayout_ = true;
+  AlignControls(form_, window_->w(), window_->h());
+  PlaceControlWidgets(form_, 0, 0);
+  window_->redraw();
+  inRelayout_ = false;
+}
+
+bool TFltkFormPeer::WantsFullScreen() const {
+  return form_.WindowState == wsMaximized && form_.BorderStyle == bsNone && form_.FormStyle == fsStayOnTop;
+}
+
+void TFltkFormPeer::ApplyBeforeShow() {
+  bool embed = false;
+  if (form_.ParentWindow) {
+    TRect parentRect;
+    embed = QueryWindowRect(fl_display, Window(form_.ParentWindow), parentRect);
+    if (!embed)
+      std::fprintf(stderr, "%s: the parent window %llu does not exist; showing a top-level window instead\n",
+                   form_.Caption.c_str(), static_cast<unsigned long long>(form_.ParentWindow));
+  }
+  int width = 0, height = 0;
+  ClientSizeOf(form_, width, height);
+  window_->border(!embed && form_.BorderStyle != bsNone);
+  // A window the manager doesn't take on can be moved into the foreign window cleanly.
+  window_->UseOverrideRedirect(embed);
+  if (embed) {
+    window_->resize(-width - 16, -height - 16, width, height);  // out of sight until it moves in
+  } else if (WantsFullScreen()) {
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_xywh(x, y, w, h, Fl::screen_num(form_.Left, form_.Top));
+    window_->resize(x, y, w, h);
+  } else {
+    window_->resize(form_.Left, form_.Top, width, height);
+  }
+  if (IsFrameResizable(form_) && !embed) window_->size_range(1, 1);
+  else window_->size_range(window_->w(), window_->h(), window_->w(), window_->h());
+}
+
+void TFltkFormPeer::ApplyAfterShow() {
+  const Window xid = fl_xid(window_.get());
+  if (!xid) return;
+  if (form_.ParentWindow && !embeddedIn_ && window_->override()) {
+    embeddedIn_ = form_.ParentWindow;
+    ReparentWindow(xid, Window(embeddedIn_), 0, 0);
+    return;
+  }
+  const bool fullScreen = WantsFullScreen();
+  if (WindowManagerRunning()) {
+    SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);
+    SetWindowState(xid, "_NET_WM_STATE_ABOVE", form_.FormStyle == fsStayOnTop);
+    const bool maximized = form_.WindowState == wsMaximized && !fullScreen;
+    SetWindowState(xid, "_NET_WM_STATE_MAXIMIZED_VERT", maximized);
+    SetWindowState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ", maximized);
+  } else {
+    // Nobody arranges windows: the geometry is ours to set, and top-most means raised.
+    if (form_.WindowState == wsMaximized && !fullScreen) {
+      int x = 0, y = 0, w = 0, h = 0;
+      Fl::screen_work_area(x, y, w, h, Fl::screen_num(window_->x(), window_->y()));
+      window_->resize(x, y, w, h);
+    }
+    if (form_.FormStyle == fsStayOnTop || fullScreen) RaiseWindow(xid);
+  }
+}
+
+void TFltkFormPeer::SetIcon() {
+  if (form_.IconResource.empty()) return;
+  TRgbaPicture icon;
+  std::string error;
+  if (!DecodePicture(EmbeddedResource(form_.IconResource), 32, icon, &error)) {
+    std::fprintf(stderr, "%s: icon \"%s\": %s\n", form_.Caption.c_str(), form_.IconResource.c_str(), error.c_str());
+    return;
+  }
+  Fl_RGB_Image image(icon.Rgba.data(), icon.Width, icon.Height, 4);
+  window_->icon(&image);  // copied
+}
+
+void TFltkFormPeer::WindowResized() {
+  // Inside a foreign window the form sits at its corner, wherever FLTK thinks it is.
+  const bool inForeignWindow = embeddedIn_ || (window_->override() && form_.ParentWindow);
+  form_.Left = inForeignWindow ? 0 : window_->x();
+  form_.Top = inForeignWindow ? 0 : window_->y();
+  form_.ClientWidth = window_->w();
+  form_.ClientHeight = window_->h();
+  const bool framed = window_->shown() && !embeddedIn_;
+  form_.Width = framed ? window_->decorated_w() : window_->w();
+  form_.Height = framed ? window_->decorated_h() : window_->h();
+  Relayout();
+  if (window_->shown()) NotifyResize(false);
+}
+
+void TFltkFormPeer::NotifyResize(bool always) {
+  if (!always && form_.Width == notifiedWidth_ && form_.Height == notifiedHeight_) return;
+  notifiedWidth_ = form_.Width;
+  notifiedHeight_ = form_.Height;
+  if (form_.OnResize) Guarded([this] { form_.OnResize(&form_); });
+}
+
+void TFltkFormPeer::CloseRequested() {
+  Guarded([this] { form_.Close(); });
+}
+
+void TFltkFormPeer::FocusControl(TControl* control, bool selectText) {
+  auto* peer = control ? dynamic_cast<TFltkControlPeer*>(control->Peer()) : nullptr;
+  if (!peer) return;
+  Fl_Widget& widget = peer->Widget();
+  if (!widget.take_focus()) Fl::focus(&widget);
+  if (selectText)
+    if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SelectAll();
+  window_->redraw();
+}
+
+// ---- Keyboard and pointer -------------------------------------------------------------------
+
+int TFltkFormPeer::HandleKey(int event, Fl_Window* window) {
+  if (!window_->shown()) return Fl::handle_(event, window);
+  const int key = Fl::event_key();
+  const TShiftState shift = ShiftStateOfEvent();
+  char character = KeyCharOfEvent();
+  Fl_Widget* focusWidget = Fl::focus();
+  TControl* focused = focusWidget && OfWindow(focusWidget->window()) == this ? ControlOfWidget(focusWidget) : nullptr;
+
+  // The form sees every character first.
+  if (character && form_.KeyPreview && form_.OnKeyPress) {
+    Guarded([&] { form_.OnKeyPress(&form_, character); });
+    if (character == 0 || !window_->shown()) return 1;
+  }
+
+  const bool plain = !(shift & (ssAlt | ssCtrl));
+  auto* focusedButton = dynamic_cast<TButton*>(focused);
+  if (key == FL_Tab && plain) {
+    if (TControl* next = NextFocus(form_, focused, (shift & ssShift) != 0)) {
+      FocusControl(next, true);
+      return 1;
+    }
+  }
+  if ((key == FL_Enter || key == FL_KP_Enter) && plain) {
+    if (TButton* target = focusedButton ? focusedButton : DefaultButton(form_)) {
+      PressButton(form_, *target);
+      return 1;
+    }
+  }
+  if (key == ' ' && focusedButton && plain) {
+    PressButton(form_, *focusedButton);
+    return 1;
+  }
+  if (key == FL_Escape) {
+    if (TButton* cancel = CancelButton(form_)) PressButton(form_, *cancel);
+    return 1;  // never left to FLTK, which would hide the window
+  }
+
+  if (auto* edit = dynamic_cast<TEdit*>(focused)) {
+    if (edit->OnKeyDown && event == FL_KEYBOARD) {
+      int virtualKey = VirtualKeyOfEvent();
+      Guarded([&] { edit->OnKeyDown(edit, virtualKey, shift); });
+      if (virtualKey == 0) return 1;
+    }
+    if (character && edit->OnKeyPress) {
+      Guarded([&] { edit->OnKeyPress(edit, character); });
+      if (character == 0) return 1;
+    }
+  }
+  return Fl::handle_(event, window);
+}
+
+int TFltkFormPeer::HandleWheel() {
+  const int notches = Fl::event_dy();
+  if (notches == 0 || !form_.OnMouseWheel) return 0;
+  const int wheelDelta = -notches * 120;  // positive: turned away from the user
+  const TShiftState shift = ShiftStateOfEvent();
+  const int x = Fl::event_x_root(), y = Fl::event_y_root();
+  bool handled = false;
+  Guarded([&] { form_.OnMouseWheel(&form_, shift, wheelDelta, x, y, handled); });
+  return 1;
+}
+
+void TFltkFormPeer::PointerMovedTo(int x, int y, bool moveEvent) {
+  pointerX_ = x, pointerY_ = y;
+  UpdatePointer();
+  if (!moveEvent || !form_.OnMouseMoveForm || ControlAt(form_, x, y)) return;
+  const TShiftState shift = ShiftStateOfEvent();
+  Guarded([&] { form_.OnMouseMoveForm(&form_, shift, x, y); });
+}
+
+void TFltkFormPeer::UpdatePointer() {
+  TControl* control = ControlAt(form_, pointerX_, pointerY_);
+  Fl_Cursor shape = FL_CURSOR_DEFAULT;
+  if (PointerHiddenByCount() || form_.Cursor == crNone) shape = FL_CURSOR_NONE;
+  else if (dynamic_cast<TEdit*>(control)) return;  // the text field shows its own
+  else if ((control ? control->Cursor : form_.Cursor) == crHandPoint) shape = FL_CURSOR_HAND;
+  window_->cursor(shape);
+}
+
+void UpdatePointerOfAllForms() {
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+    if (TFltkFormPeer* peer = TFltkFormPeer::OfWindow(window)) {
+      peer->UpdatePointer();
+    } else {
+      window->cursor(PointerHiddenByCount() ? FL_CURSOR_NONE : FL_CURSOR_DEFAULT);
+    }
+  }
+}

@@ -1,0 +1,75 @@
+// The window behind a form: a top-level FLTK window (or one living inside a foreign window)
+// holding the widgets of all the form's controls, with the form's keyboard, mouse, resize and
+// window-manager behaviour.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+
+#include <memory>
+
+#include "Backend.h"
+
+class TFltkFormPeer;
+
+class TFltkFormWindow : public Fl_Double_Window {
+ public:
+  TFltkFormWindow(TFltkFormPeer& peer, int x, int y, int w, int h);
+  TFltkFormPeer& Peer() const { return peer_; }
+  int handle(int event) override;
+  void resize(int x, int y, int w, int h) override;
+  void UseOverrideRedirect(bool on);
+
+ private:
+  TFltkFormPeer& peer_;
+};
+
+class TFltkFormPeer : public TFormPeer {
+ public:
+  explicit TFltkFormPeer(TForm& form);
+  ~TFltkFormPeer() override;
+
+  // The form behind a window of ours (or a child window of it); nullptr for other windows.
+  static TFltkFormPeer* OfWindow(Fl_Window* window);
+
+  void Show() override;
+  void Hide() override;
+  HWND Handle() override;
+  void WindowPropertiesChanged() override;
+  void BoundsChanged() override;
+  void Invalidate() override;
+
+  TForm& Form() const { return form_; }
+  TFltkFormWindow& FormWindow() const { return *window_; }
+  // Re-applies the alignments and moves every widget to its control's bounds.
+  void Relayout();
+  // A key event that reached the window (FL_KEYBOARD or FL_SHORTCUT): the form's rules first,
+  // then FLTK's own handling. Returns whether it was used.
+  int HandleKey(int event, Fl_Window* window);
+  // Wheel over any of the form's windows.
+  int HandleWheel();
+  // Pointer moved over the window's own area at (x, y).
+  void PointerMovedTo(int x, int y, bool moveEvent);
+  // Size or position changed by the window system or by us.
+  void WindowResized();
+  // Picks the pointer shape for where the pointer last was over the window.
+  void UpdatePointer();
+  void CloseRequested();
+  void FocusControl(TControl* control, bool selectText);
+
+ private:
+  void ApplyBeforeShow();
+  void ApplyAfterShow();
+  bool WantsFullScreen() const;
+  void SetIcon();
+  void NotifyResize(bool always);
+
+  TForm& form_;
+  std::unique_ptr<TFltkFormWindow> window_;
+  HWND embeddedIn_ = 0;  // the foreign window we were put into
+  int notifiedWidth_ = -1, notifiedHeight_ = -1;
+  int pointerX_ = -1, pointerY_ = -1;  // last seen over the window, in its pixels
+  bool inRelayout_ = false;
+};
+
+// Applies the pointer's visibility (TSystem::ShowCursor) to every form window.
+void UpdatePointerOfAllForms();

@@ -1,0 +1,117 @@
+#include "FltkGLView.h"
+
+#include <FL/Fl.H>
+#include <GL/glx.h>
+
+#include <string_view>
+
+#include "FltkInput.h"
+
+namespace {
+
+std::exception_ptr pendingDrawError;
+
+// Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
+// view's context current.
+void DisableSwapWait() {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable drawable = glXGetCurrentDrawable();
+  if (!display || !drawable) return;
+  using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+  using SwapIntervalMesa = int (*)(unsigned);
+  if (auto ext = reinterpret_cast<SwapIntervalExt>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")))) {
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (extensions && std::string_view(extensions).find("GLX_EXT_swap_control") != std::string_view::npos) {
+      ext(display, drawable, 0);
+      return;
+    }
+  }
+  if (auto mesa = reinterpret_cast<SwapIntervalMesa>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA"))))
+    mesa(0);
+}
+
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
+
+}  // namespace
+
+std::exception_ptr TakeDrawError() {
+  std::exception_ptr error = pendingDrawError;
+  pendingDrawError = nullptr;
+  return error;
+}
+
+TFltkGLView::TFltkGLView(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {
+  mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+}
+
+TFltkGLView::~TFltkGLView() { CloseContext(); }
+
+void TFltkGLView::draw() {
+  if (!context_valid()) {
+    DisableSwapWait();
+    contextOpen_ = true;
+  }
+  auto* view = dynamic_cast<TGLViewControl*>(LinkedControl());
+  if (!view || !view->OnRender) return;
+  try {
+    view->OnRender(w(), h());
+  } catch (...) {
+    if (!pendingDrawError) pendingDrawError = std::current_exception();
+  }
+}
+
+int TFltkGLView::handle(int event) {
+  TControl* control = LinkedControl();
+  switch (event) {
+    case FL_PUSH:
+      if (control && control->OnMouseDown) {
+        const int button = Fl::event_button();
+        const TMouseButton which = button == FL_RIGHT_MOUSE ? mbRight : button == FL_MIDDLE_MOUSE ? mbMiddle : mbLeft;
+        const TShiftState shift = ShiftStateOfEvent();
+        const int x = Fl::event_x(), y = Fl::event_y();
+        Guarded([&] { control->OnMouseDown(control, which, shift, x, y); });
+      }
+      return 1;  // so that the drag comes here too
+    case FL_DRAG:
+    case FL_MOVE:
+      if (control && control->OnMouseMove) {
+        const TShiftState shift = ShiftStateOfEvent();
+        const int x = Fl::event_x(), y = Fl::event_y();
+        Guarded([&] { control->OnMouseMove(control, shift, x, y); });
+      }
+      return 1;
+    case FL_RELEASE:
+    case FL_ENTER:
+    case FL_LEAVE:
+      return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+    case FL_MOUSEWHEEL:
+      return 0;  // keys and the wheel belong to the form
+    default:
+      return Fl_Gl_Window::handle(event);  // showing and hiding among others
+  }
+}
+
+void TFltkGLView::hide() {
+  CloseContext();
+  Fl_Gl_Window::hide();
+}
+
+void TFltkGLView::Unlink() {
+  CloseContext();
+  TControlLink::Unlink();
+}
+
+void TFltkGLView::CloseContext() {
+  if (!contextOpen_) return;
+  contextOpen_ = false;
+  auto* view = dynamic_cast<TGLViewControl*>(LinkedControl());
+  if (!view || !view->OnContextClosing || !shown() || !context()) return;
+  make_current();
+  Guarded([view] { view->OnContextClosing(); });
+}

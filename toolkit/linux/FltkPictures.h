@@ -1,0 +1,19 @@
+// Pictures the window backend shows (window icons, button glyphs), decoded from the bytes of a
+// built-in resource: PNG, Windows icon (.ico, with PNG or bitmap images inside) or Windows
+// bitmap (.bmp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TRgbaPicture {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Rgba;  // top row first, 4 bytes a pixel, straight alpha
+};
+
+// From an icon file, the image whose width is nearest to preferredSize (the deepest colour on a
+// tie). Returns false with a message in *error (may be nullptr) when the bytes are no picture
+// of these kinds or are damaged.
+bool DecodePicture(std::string_view bytes, int preferredSize, TRgbaPicture& picture, std::string* error);

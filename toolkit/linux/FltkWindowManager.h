@@ -1,0 +1,15 @@
+// Talking to the X window manager about our top-level windows (extended window-manager hints),
+// and managing without one.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// Whether a window manager that follows the extended hints runs on FLTK's display.
+bool WindowManagerRunning();
+// Adds or removes a _NET_WM_STATE_* state ("_NET_WM_STATE_FULLSCREEN", ...) of window: written
+// into the window's property (read when the manager takes the window on) and asked of a
+// running manager.
+void SetWindowState(Window window, const char* state, bool on);
+// Puts window into parent at (x, y) as a child of it.
+void ReparentWindow(Window window, Window parent, int x, int y);
+void RaiseWindow(Window window);

@@ -1,0 +1,360 @@
+// TOffscreenGL on EGL: no window and no X server.
+//
+// The display comes from Mesa's surfaceless platform when it is offered, else from the EGL device
+// platform, else from the default display. The context is desktop OpenGL with the compatibility
+// profile (fixed function, display lists, GLU) and draws into a framebuffer object with an RGBA8
+// colour and a 24-bit depth renderbuffer. Where no surfaceless context can be made, a pbuffer of
+// the same size is the drawable instead.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "OffscreenGL.h"
+
+namespace {
+
+// The EGL display is opened once and kept for the life of the process: EGL hands out the same
+// handle for the same platform to every context, eglTerminate would pull it from under the
+// others, and Mesa's software driver is costly to load again.
+struct TSharedDisplay {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  std::string platform;  // which route gave the display, for messages
+};
+TSharedDisplay sharedDisplay;
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    const bool startsWord = p == list || p[-1] == ' ';
+    const bool endsWord = p[length] == ' ' || p[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+std::string EglErrorText(EGLint code) {
+  switch (code) {
+    case EGL_SUCCESS: return "EGL_SUCCESS";
+    case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
+    case EGL_BAD_CURRENT_SURFACE: return "EGL_BAD_CURRENT_SURFACE";
+    case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
+    case EGL_BAD_NATIVE_PIXMAP: return "EGL_BAD_NATIVE_PIXMAP";
+    case EGL_BAD_NATIVE_WINDOW: return "EGL_BAD_NATIVE_WINDOW";
+    case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE: return "EGL_BAD_SURFACE";
+    case EGL_CONTEXT_LOST: return "EGL_CONTEXT_LOST";
+    default: return "EGL error " + std::to_string(code);
+  }
+}
+
+std::string LastEglError() { return EglErrorText(eglGetError()); }
+
+// Tries one display; on success it is initialised.
+bool InitializeDisplay(EGLDisplay display) {
+  if (display == EGL_NO_DISPLAY) return false;
+  EGLint major = 0, minor = 0;
+  return eglInitialize(display, &major, &minor) == EGL_TRUE;
+}
+
+// Opens the process's EGL display, or finds it open. Returns false with a message.
+bool AcquireDisplay(std::string* error) {
+  if (sharedDisplay.display != EGL_NO_DISPLAY) return true;
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  std::string tried;
+
+  if (getPlatformDisplay && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (InitializeDisplay(display)) {
+      sharedDisplay = {display, "surfaceless"};
+      return true;
+    }
+    tried += " surfaceless (" + LastEglError() + ")";
+  }
+
+  auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+  if (getPlatformDisplay && queryDevices && HasExtension(clientExtensions, "EGL_EXT_platform_device")) {
+    EGLDeviceEXT devices[8];
+    EGLint count = 0;
+    if (queryDevices(8, devices, &count)) {
+      for (EGLint i = 0; i < count; ++i) {
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+        if (InitializeDisplay(display)) {
+          sharedDisplay = {display, "device"};
+          return true;
+        }
+      }
+    }
+    tried += " device (" + LastEglError() + ")";
+  }
+
+  EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  if (InitializeDisplay(display)) {
+    sharedDisplay = {display, "default"};
+    return true;
+  }
+  tried += " default (" + LastEglError() + ")";
+  *error = "offscreen OpenGL: no EGL display could be opened; tried" + tried;
+  return false;
+}
+
+// Framebuffer-object entry points: the ARB names (core since 3.0) or the EXT ones; the enum
+// values are the same for both.
+struct TFramebufferFunctions {
+  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+  PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+  PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+  PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+
+  bool Load(const char* suffix) {
+    auto get = [suffix](const char* name) { return eglGetProcAddress((std::string(name) + suffix).c_str()); };
+    GenFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
+    DeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
+    BindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
+    GenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
+    DeleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
+    BindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
+    RenderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
+    FramebufferRenderbuffer =
+        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
+    CheckFramebufferStatus =
+        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
+    return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers &&
+           DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage && FramebufferRenderbuffer &&
+           CheckFramebufferStatus;
+  }
+};
+
+std::string Hex(GLenum value) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%04X", unsigned(value));
+  return hex;
+}
+
+std::string GlErrorText(GLenum code) { return "GL error " + Hex(code); }
+
+std::string FramebufferStatusText(GLenum status) {
+  switch (status) {
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "incomplete attachment";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "missing attachment";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "unsupported format combination";
+    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "incomplete multisample";
+    default: return "status " + Hex(status);
+  }
+}
+
+class TOffscreenEgl final : public TOffscreenGL {
+ public:
+  TOffscreenEgl(int width, int height) : width_(width), height_(height) {}
+  ~TOffscreenEgl() override;
+
+  bool Initialize(std::string* error);
+  void MakeCurrent() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  std::vector<std::uint8_t> ReadPixels() override;
+
+ private:
+  bool ChooseConfig(EGLint surfaceType, EGLConfig* config);
+  bool CreateContext(EGLConfig config);
+  bool CreateFramebuffer(std::string* error);
+
+  int width_, height_;
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  EGLSurface surface_ = EGL_NO_SURFACE;  // only on the pbuffer route
+  TFramebufferFunctions fbo_;
+  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+};
+
+TOffscreenEgl::~TOffscreenEgl() {
+  if (display_ == EGL_NO_DISPLAY) return;
+  // Destroying the context frees its framebuffer objects; only a current context must be let go
+  // of first. Another context that is current stays current.
+  if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() == context_)
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+  if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+}
+
+bool TOffscreenEgl::ChooseConfig(EGLint surfaceType, EGLConfig* config) {
+  const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                               EGL_SURFACE_TYPE, surfaceType,
+                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                               EGL_DEPTH_SIZE, 24,
+                               EGL_NONE};
+  EGLint count = 0;
+  return eglChooseConfig(display_, attributes, config, 1, &count) && count > 0;
+}
+
+bool TOffscreenEgl::CreateContext(EGLConfig config) {
+  const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
+  if (HasExtension(extensions, "EGL_KHR_create_context")) {
+    // Asking for the compatibility profile outright keeps fixed function on drivers whose
+    // default would be a core profile.
+    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR,
+                                    EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT_KHR, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, compatibility);
+    if (context_ != EGL_NO_CONTEXT) return true;
+  }
+  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr);
+  return context_ != EGL_NO_CONTEXT;
+}
+
+bool TOffscreenEgl::Initialize(std::string* error) {
+  if (!AcquireDisplay(error)) return false;
+  display_ = sharedDisplay.display;
+  const std::string where = " (EGL " + sharedDisplay.platform + " display)";
+
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    *error = "offscreen OpenGL: desktop OpenGL is not available through EGL" + where + ": " + LastEglError();
+    return false;
+  }
+
+  // Surfaceless first: a context with no drawable, rendering into our framebuffer object.
+  EGLConfig config = nullptr;
+  const bool surfaceless = HasExtension(eglQueryString(display_, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+  bool current = false;
+  if (surfaceless && ChooseConfig(0, &config) && CreateContext(config))
+    current = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+
+  // Otherwise a pbuffer of the picture's size is the drawable.
+  if (!current) {
+    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    context_ = EGL_NO_CONTEXT;
+    if (!ChooseConfig(EGL_PBUFFER_BIT, &config)) {
+      *error = "offscreen OpenGL: no EGL config with desktop OpenGL, RGBA8 and a 24-bit depth buffer" + where;
+      return false;
+    }
+    if (!CreateContext(config)) {
+      *error = "offscreen OpenGL: could not create an OpenGL compatibility context" + where + ": " + LastEglError();
+      return false;
+    }
+    const EGLint size[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config, size);
+    if (surface_ == EGL_NO_SURFACE) {
+      *error = "offscreen OpenGL: could not create a " + std::to_string(width_) + "x" + std::to_string(height_) +
+               " pbuffer" + where + ": " + LastEglError();
+      return false;
+    }
+    if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
+      *error = "offscreen OpenGL: could not make the context current" + where + ": " + LastEglError();
+      return false;
+    }
+  }
+  if (!CreateFramebuffer(error)) return false;
+  glViewport(0, 0, width_, height_);
+  return true;
+}
+
+bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
+    *error = "offscreen OpenGL: " + std::to_string(width_) + "x" + std::to_string(height_) +
+             " is larger than the renderer's limit of " + std::to_string(maxSize) + " pixels a side";
+    return false;
+  }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const bool core = version && std::atoi(version) >= 3;
+  const bool loaded = ((core || HasExtension(extensions, "GL_ARB_framebuffer_object")) && fbo_.Load("")) ||
+                      (HasExtension(extensions, "GL_EXT_framebuffer_object") && fbo_.Load("EXT"));
+  if (!loaded) {
+    // The pbuffer itself is a usable drawable of the right size.
+    if (surface_ != EGL_NO_SURFACE) return true;
+    *error = "offscreen OpenGL: the renderer offers no framebuffer objects (OpenGL " +
+             std::string(version ? version : "?") + ")";
+    return false;
+  }
+  // A clean error state, so that an error after the allocations below is theirs.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  fbo_.GenFramebuffers(1, &framebuffer_);
+  fbo_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  fbo_.GenRenderbuffers(1, &colorBuffer_);
+  fbo_.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  fbo_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  fbo_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  fbo_.GenRenderbuffers(1, &depthBuffer_);
+  fbo_.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  fbo_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+  fbo_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  fbo_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+    *error = "offscreen OpenGL: could not allocate a " + std::to_string(width_) + "x" + std::to_string(height_) +
+             " framebuffer: " + (glError == GL_OUT_OF_MEMORY ? std::string("out of memory") : GlErrorText(glError));
+    return false;
+  }
+  const GLenum status = fbo_.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    *error = "offscreen OpenGL: the " + std::to_string(width_) + "x" + std::to_string(height_) +
+             " framebuffer object is incomplete: " + FramebufferStatusText(status);
+    return false;
+  }
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  return true;
+}
+
+void TOffscreenEgl::MakeCurrent() {
+  eglMakeCurrent(display_, surface_, surface_, context_);
+  if (framebuffer_) fbo_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+std::vector<std::uint8_t> TOffscreenEgl::ReadPixels() {
+  if (eglGetCurrentContext() != context_) MakeCurrent();
+  if (framebuffer_) fbo_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glFinish();
+  const size_t rowBytes = size_t(width_) * 4;
+  std::vector<std::uint8_t> bottomUp(rowBytes * size_t(height_));
+  // Tightly packed rows whatever pixel-store state the drawing code left behind.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glPopClientAttrib();
+
+  // GL's first row is the bottom one.
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  for (int row = 0; row < height_; ++row)
+    std::copy_n(bottomUp.data() + size_t(height_ - 1 - row) * rowBytes, rowBytes, topDown.data() + size_t(row) * rowBytes);
+  return topDown;
+}
+
+}  // namespace
+
+std::unique_ptr<TOffscreenGL> TOffscreenGL::Create(int width, int height, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  if (width <= 0 || height <= 0) {
+    *error = "offscreen OpenGL: the size must be positive, not " + std::to_string(width) + "x" + std::to_string(height);
+    return nullptr;
+  }
+  auto gl = std::make_unique<TOffscreenEgl>(width, height);
+  if (!gl->Initialize(error)) return nullptr;
+  error->clear();
+  return gl;
+}

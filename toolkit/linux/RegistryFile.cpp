@@ -1,0 +1,409 @@
+// The registry on Linux: the current user's hive is one REGEDIT4 text file,
+// $XDG_CONFIG_HOME/zindleclock/registry.reg ($HOME/.config/zindleclock/registry.reg by default).
+//
+// Opening a key loads the file and keeps the key's values. Every change is a read-modify-write
+// of the whole file under an advisory lock on registry.reg.lock, ending in an atomic replace
+// (temporary file in the same folder, fsync, rename): readers never see half a file, and two
+// processes writing at once never lose each other's values. A file that doesn't parse is never
+// written over.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "RegFileFormat.h"
+#include "Registry.h"
+
+struct TRegistry::TOpenKey {
+  std::string path;      // relative to the hive
+  std::string fullPath;  // with the hive's name first, as the file names keys
+  REGSAM rights = 0;
+  std::vector<TRegFileValue> values;  // as of the opening or the last change through this object
+};
+
+namespace {
+
+// Files above this size are not read at all and count as damaged (the key can't be opened, and
+// nothing is written over them). The registry holds a title text and a few small values, so a
+// file this large isn't ours, and reading and parsing it would stall the saver.
+constexpr off_t kMaxFileBytes = 16 << 20;
+
+struct TStoragePaths {
+  std::string folder;
+  std::string file;
+  std::string lock;
+};
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) return found->pw_dir;
+  return {};
+}
+
+// nullopt when the user has no home folder to keep a registry in.
+std::optional<TStoragePaths> StoragePaths() {
+  std::string config;
+  const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+  if (xdgConfig && xdgConfig[0] == '/') {  // relative values are to be ignored
+    config = xdgConfig;
+  } else {
+    std::string home = HomeFolder();
+    if (home.empty()) return std::nullopt;
+    config = home + "/.config";
+  }
+  std::string folder = config + "/zindleclock";
+  return TStoragePaths{folder, folder + "/registry.reg", folder + "/registry.reg.lock"};
+}
+
+enum class TLoadResult { kLoaded, kMissing, kUnusable };
+
+// kUnusable: unreadable, not a plain file, too large, or not a registry file.
+TLoadResult LoadFile(const std::string& path, std::optional<TRegFile>& file) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TLoadResult::kMissing : TLoadResult::kUnusable;
+  struct stat status {};
+  std::string text;
+  bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxFileBytes;
+  while (ok) {
+    char chunk[65536];
+    ssize_t count = read(fd, chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      ok = count == 0;
+      break;
+    }
+    text.append(chunk, size_t(count));
+    ok = text.size() <= size_t(kMaxFileBytes);  // it may have grown since fstat
+  }
+  close(fd);
+  if (!ok) return TLoadResult::kUnusable;
+  file = TRegFile::Parse(text);
+  return file ? TLoadResult::kLoaded : TLoadResult::kUnusable;
+}
+
+// A path without any write permission bit counts as read-only even for root, like a read-only
+// key or file on Windows.
+bool IsWritable(const std::string& path, bool isFolder) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || (status.st_mode & 0222) == 0) return false;
+  return access(path.c_str(), isFolder ? W_OK | X_OK : W_OK) == 0;
+}
+
+// Whether a change could be stored: the file and its folder are writable, or, without a file
+// yet, the nearest existing folder on the way is.
+bool StorageWritable(const TStoragePaths& paths) {
+  struct stat status {};
+  if (stat(paths.file.c_str(), &status) == 0) return IsWritable(paths.file, false) && IsWritable(paths.folder, true);
+  std::string folder = paths.folder;
+  while (stat(folder.c_str(), &status) != 0) {
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    folder.resize(slash);
+  }
+  return S_ISDIR(status.st_mode) && IsWritable(folder, true);
+}
+
+// Creates the missing folders of the path, readable by the user alone.
+bool MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string prefix = folder.substr(0, slash);
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat status {};
+  return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The writers' lock, held from construction until destruction. flock locks belong to the open
+// file, so they also keep apart two threads of one process.
+class TWriterLock {
+ public:
+  explicit TWriterLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    int result = -1;
+    while (fd_ >= 0 && (result = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (fd_ >= 0 && result != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~TWriterLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  TWriterLock(const TWriterLock&) = delete;
+  TWriterLock& operator=(const TWriterLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t count = write(fd, text.data() + done, text.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += size_t(count);
+  }
+  return true;
+}
+
+// Replaces the file atomically; on failure the old file stays as it was.
+bool ReplaceFile(const TStoragePaths& paths, const std::string& text) {
+  std::string temporary = paths.file + ".XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), paths.file.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  int folder = open(paths.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
+}
+
+// Read-modify-write under the writers' lock. edit returns false to drop the change. The file's
+// new content, or nullopt when nothing was written.
+std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::function<bool(TRegFile&)>& edit) {
+  if (!StorageWritable(paths) || !MakeFolders(paths.folder)) return std::nullopt;
+  TWriterLock lock(paths.lock);
+  if (!lock.Held()) return std::nullopt;
+  std::optional<TRegFile> file;
+  TLoadResult loaded = LoadFile(paths.file, file);
+  if (loaded == TLoadResult::kUnusable) return std::nullopt;
+  if (loaded == TLoadResult::kMissing) file.emplace();
+  std::string before = file->Text();
+  if (!edit(*file)) return std::nullopt;
+  std::string after = file->Text();
+  if (loaded == TLoadResult::kLoaded && after == before) return file;
+  if (!ReplaceFile(paths, after)) return std::nullopt;
+  return file;
+}
+
+// The key's path relative to the hive, following the toolkit's rules: a leading backslash starts
+// from the hive, otherwise the path goes on from the open key. nullopt for an empty key name.
+std::optional<std::string> ResolveKeyPath(std::string_view key, const TRegistry::TOpenKey* open) {
+  bool fromHive = key.starts_with('\\');
+  if (fromHive) key.remove_prefix(1);
+  if (key.ends_with('\\')) key.remove_suffix(1);
+  if (key.starts_with('\\') || key.find("\\\\") != key.npos || key.find_first_of("\r\n") != key.npos) {
+    return std::nullopt;
+  }
+  if (fromHive || !open || open->path.empty()) return std::string(key);
+  return key.empty() ? open->path : open->path + "\\" + std::string(key);
+}
+
+std::optional<std::string> FullKeyPath(HKEY root, const std::string& relative) {
+  if (root != HKEY_CURRENT_USER) return std::nullopt;  // the only hive with storage
+  return relative.empty() ? std::string("HKEY_CURRENT_USER") : "HKEY_CURRENT_USER\\" + relative;
+}
+
+// A change to the open key's values, stored at once.
+bool ChangeOpenKey(TRegistry::TOpenKey& key, const std::function<bool(TRegFile&, const std::string&)>& edit) {
+  std::optional<TStoragePaths> paths = StoragePaths();
+  if (!(key.rights & KEY_SET_VALUE) || !paths) return false;
+  std::optional<TRegFile> file = ModifyFile(*paths, [&](TRegFile& content) {
+    // A key deleted since it was opened takes no values.
+    return (key.path.empty() || content.KeyExists(key.fullPath)) && edit(content, key.fullPath);
+  });
+  if (!file) return false;
+  key.values = file->Values(key.fullPath);
+  return true;
+}
+
+ERegistryException InvalidDataType(const std::string& name) {
+  return ERegistryException("Invalid data type for '" + name + "'");
+}
+ERegistryException FailedToGetData(const std::string& name) {
+  return ERegistryException("Failed to get data for '" + name + "'");
+}
+
+TRegValue TextValue(std::uint32_t type, const std::string& text) {
+  TRegValue value{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+  value.Data.push_back(0);
+  return value;
+}
+
+}  // namespace
+
+TRegDataType RegDataTypeOf(std::uint32_t type) {
+  switch (type) {
+    case REG_SZ: return rdString;
+    case REG_EXPAND_SZ: return rdExpandString;
+    case REG_DWORD: return rdInteger;
+    case REG_BINARY: return rdBinary;
+    default: return rdUnknown;
+  }
+}
+
+TRegistry::TRegistry(REGSAM access) : access_(access) {}
+
+TRegistry::~TRegistry() = default;
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  rootKey_ = root;
+}
+
+std::string TRegistry::CurrentPath() const { return key_ ? key_->path : std::string(); }
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) { return OpenWithRights(key, canCreate, access_); }
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) { return OpenWithRights(key, false, KEY_READ); }
+
+void TRegistry::CloseKey() { key_.reset(); }
+
+bool TRegistry::OpenWithRights(const std::string& key, bool canCreate, REGSAM rights) {
+  std::optional<TStoragePaths> paths = StoragePaths();
+  std::optional<std::string> relative = ResolveKeyPath(key, key_.get());
+  std::optional<std::string> full = relative ? FullKeyPath(rootKey_, *relative) : std::nullopt;
+  if (!paths || !full) return false;
+  std::optional<TRegFile> file;
+  TLoadResult loaded = LoadFile(paths->file, file);
+  if (loaded == TLoadResult::kUnusable) return false;
+  if (loaded == TLoadResult::kMissing) file.emplace();
+  // Rights to change the key need storage that takes changes.
+  if ((rights & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !StorageWritable(*paths)) return false;
+  if (!relative->empty() && !file->KeyExists(*full)) {
+    if (!canCreate) return false;
+    file = ModifyFile(*paths, [&](TRegFile& content) {
+      content.CreateKey(*full);
+      return true;
+    });
+    if (!file) return false;
+  }
+  key_ = std::make_unique<TOpenKey>(TOpenKey{*relative, *full, rights, file->Values(*full)});
+  return true;
+}
+
+bool TRegistry::KeyExists(const std::string& key) const {
+  std::optional<TStoragePaths> paths = StoragePaths();
+  std::optional<std::string> relative = ResolveKeyPath(key, key_.get());
+  std::optional<std::string> full = relative ? FullKeyPath(rootKey_, *relative) : std::nullopt;
+  if (!paths || !full) return false;
+  if (relative->empty()) return true;  // the hive itself
+  std::optional<TRegFile> file;
+  return LoadFile(paths->file, file) == TLoadResult::kLoaded && file->KeyExists(*full);
+}
+
+bool TRegistry::GetData(const std::string& name, TRegValue& value) const {
+  if (!key_) return false;
+  for (const TRegFileValue& stored : key_->values) {
+    if (SameRegistryName(stored.Name, name)) {
+      value = stored.Value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  TRegDataInfo info;
+  return GetDataInfo(name, info);
+}
+
+bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) const {
+  info = {};
+  TRegValue value;
+  if (!GetData(name, value)) return false;
+  info.RegData = RegDataTypeOf(value.Type);
+  info.DataSize = int(value.Data.size());
+  return true;
+}
+
+int TRegistry::GetDataSize(const std::string& name) const {
+  TRegDataInfo info;
+  return GetDataInfo(name, info) ? info.DataSize : -1;
+}
+
+TRegDataType TRegistry::GetDataType(const std::string& name) const {
+  TRegDataInfo info;
+  GetDataInfo(name, info);
+  return info.RegData;
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  std::vector<std::string> names;
+  if (key_) {
+    for (const TRegFileValue& stored : key_->values) names.push_back(stored.Name);
+  }
+  return names;
+}
+
+std::string TRegistry::ReadString(const std::string& name) const {
+  if (GetDataSize(name) <= 0) return {};
+  TRegValue value;
+  if (!GetData(name, value)) throw FailedToGetData(name);
+  TRegDataType type = RegDataTypeOf(value.Type);
+  if (type != rdString && type != rdExpandString) throw InvalidDataType(name);
+  auto end = std::find(value.Data.begin(), value.Data.end(), std::uint8_t(0));
+  return std::string(value.Data.begin(), end);
+}
+
+int TRegistry::ReadInteger(const std::string& name) const {
+  TRegValue value;
+  if (!GetData(name, value)) throw FailedToGetData(name);
+  if (value.Type != REG_DWORD) throw InvalidDataType(name);
+  const std::vector<std::uint8_t>& d = value.Data;
+  if (d.size() != 4) throw FailedToGetData(name);
+  return int(std::uint32_t(d[0]) | std::uint32_t(d[1]) << 8 | std::uint32_t(d[2]) << 16 | std::uint32_t(d[3]) << 24);
+}
+
+int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufferSize) const {
+  TRegValue value;
+  if (!GetData(name, value)) return 0;
+  TRegDataType type = RegDataTypeOf(value.Type);
+  int size = int(value.Data.size());
+  if ((type != rdBinary && type != rdUnknown) || size > bufferSize) throw InvalidDataType(name);
+  if (size > 0) std::memcpy(buffer, value.Data.data(), size_t(size));
+  return size;
+}
+
+void TRegistry::PutData(const std::string& name, const TRegValue& value) {
+  bool stored = key_ && ChangeOpenKey(*key_, [&](TRegFile& file, const std::string& keyPath) {
+                  return file.SetValue(keyPath, name, value);
+                });
+  if (!stored) throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& text) { PutData(name, TextValue(REG_SZ, text)); }
+
+void TRegistry::WriteExpandString(const std::string& name, const std::string& text) {
+  PutData(name, TextValue(REG_EXPAND_SZ, text));
+}
+
+void TRegistry::WriteInteger(const std::string& name, int value) {
+  std::uint32_t bits = std::uint32_t(value);
+  PutData(name, {REG_DWORD, {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), std::uint8_t(bits >> 24)}});
+}
+
+void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, int size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  PutData(name, {REG_BINARY, std::vector<std::uint8_t>(bytes, bytes + std::max(size, 0))});
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  return key_ && ChangeOpenKey(*key_, [&](TRegFile& file, const std::string& keyPath) {
+           return file.DeleteValue(keyPath, name);
+         });
+}

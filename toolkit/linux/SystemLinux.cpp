@@ -1,0 +1,168 @@
+// The real operating-system services on Linux: X11 for the pointer and foreign windows, advisory
+// file locks for named mutexes, xdg-open for addresses.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "PointerDisplayCount.h"
+#include "System.h"
+#include "X11Window.h"
+
+namespace {
+
+std::vector<std::string> commandLineArguments;
+
+// A connection of our own, so that these services work with or without a window backend. Opened
+// when first needed; a later call tries again while no display can be had.
+Display* SystemDisplay() {
+  static Display* display = nullptr;
+  if (!display) display = XOpenDisplay(nullptr);
+  return display;
+}
+
+// Where lock files live: the user's runtime folder, else the temporary folder.
+std::filesystem::path LockFolder() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    std::error_code error;
+    if (std::filesystem::is_directory(runtime, error)) return runtime;
+  }
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  return error ? std::filesystem::path("/tmp") : temp;
+}
+
+// "GLScene::ScreenSaver" -> "mutex-GLScene__ScreenSaver.lock": only characters that are safe in
+// a file name survive.
+std::string LockFileName(const std::string& mutexName) {
+  std::string name = "mutex-";
+  for (char c : mutexName) {
+    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == '.';
+    name += safe ? c : '_';
+  }
+  return name + ".lock";
+}
+
+// Runs "xdg-open address" detached: the grandchild is adopted by init, so nothing is left to reap
+// and no SIGCHLD handler of the program is disturbed.
+void SpawnOpener(const std::string& address) {
+  // Everything the children need is made before fork: after it only async-signal-safe calls.
+  std::string program = "xdg-open";
+  std::string argument = address;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  const pid_t child = fork();
+  if (child < 0) return;
+  if (child == 0) {
+    if (fork() == 0) {
+      setsid();
+      const int devNull = open("/dev/null", O_RDWR);
+      if (devNull >= 0) {
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+      }
+      syscall(SYS_close_range, 3u, ~0u, 0u);  // the X connection and lock files stay ours
+      execvp(argv[0], argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+class TLinuxSystem : public TSystem {
+ public:
+  std::vector<std::string> Arguments() override { return commandLineArguments; }
+
+  std::string ProgramFilePath() override {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+  }
+
+  TTimeOfDay LocalTime() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, int(now.tv_nsec / 1000000)};
+  }
+
+  int ShowCursor(bool show) override { return ChangePointerDisplayCount(show ? 1 : -1); }
+
+  bool GetCursorPos(TPoint& position) override {
+    Display* display = SystemDisplay();
+    if (!display) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask))
+      return false;
+    position = {rootX, rootY};
+    return true;
+  }
+
+  bool GetWindowRect(HWND window, TRect& rect) override {
+    if (window == 0) return false;
+    return QueryWindowRect(SystemDisplay(), Window(window), rect);
+  }
+
+  // An advisory lock on a file named after the mutex. The kernel drops it when the process dies,
+  // so a crashed saver never blocks the next one.
+  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
+    alreadyExists = false;
+    const std::string path = (LockFolder() / LockFileName(name)).string();
+    // Read-only is enough for flock and lets another user's saver share a lock in /tmp.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) alreadyExists = true;
+    handles_.insert(fd);
+    return THandle(fd) + 1;  // 0 stays "none"
+  }
+
+  void CloseHandle(THandle handle) override {
+    if (handle == 0) return;
+    const int fd = int(handle - 1);
+    if (!handles_.erase(fd)) return;  // not one of ours: leave other descriptors alone
+    flock(fd, LOCK_UN);
+    close(fd);
+  }
+
+  std::string SystemFolderPath() override { return "/usr/lib/"; }
+
+  // There are no screensaver password libraries on Linux: every lookup finds nothing.
+  TLibraryHandle OpenLibrary(const std::string&) override { return 0; }
+  void* LibraryEntry(TLibraryHandle, const std::string&) override { return nullptr; }
+  void CloseLibrary(TLibraryHandle) override {}
+
+  void ShellOpen(const std::string& address) override { SpawnOpener(address); }
+
+ private:
+  std::set<int> handles_;  // open mutex files
+};
+
+TLinuxSystem realSystem;
+TSystem* currentSystem = &realSystem;
+
+}  // namespace
+
+TSystem& System() { return *currentSystem; }
+
+void SetSystem(TSystem* system) { currentSystem = system ? system : &realSystem; }
+
+void SetCommandLine(int argc, char** argv) {
+  commandLineArguments.clear();
+  for (int i = 1; i < argc; ++i) commandLineArguments.emplace_back(argv[i]);
+}
