@@ -27,11 +27,18 @@ namespace {
 // horizon, so the sky is black.
 constexpr double kFrontFacingSceneTime = 7.5 * kPi;
 
+// The clock square to the camera, each numeral at its own roll only, the title left out.
 void FaceTheCamera(TForm1& form, float cameraScale) {
   form.Clock->Direction = {0, 0, 1};
   form.Clock->Up = {0, 1, 0};
-  form.Text1->Direction = {0, 0, 1};
-  form.Text1->Up = {0, 1, 0};
+  form.Text1->Visible = false;
+  for (int i = 0; i < form.Menu->Count(); ++i) {
+    TGLBaseSceneObject* numeral = form.Menu->Child(i);
+    const double roll = DegToRad(numeral->TagFloat);
+    numeral->Direction = {0, 0, 1};
+    numeral->Up = {float(-std::sin(roll)), float(std::cos(roll)), 0};
+    numeral->Position.Z = 0;
+  }
   form.Camera->ScaleTargetDistance(cameraScale);
 }
 
@@ -123,7 +130,9 @@ int main(int argc, char** argv) {
   InstallFontMatcher();
 
   std::vector<std::uint8_t> preview, icon;
-  if (!RenderStill(152, 112, 4, 0.7f, &preview) || !RenderStill(32, 32, 8, 0.45f, &icon)) return 1;
+  if (!RenderStill(152, 112, 4, 0.7f, &preview) || !RenderStill(32, 32, 8, 0.55f, &icon)) return 1;
+  // At 32 pixels the thin gold lines average out dim: lift the icon's brightness.
+  for (std::uint8_t& v : icon) v = std::uint8_t(std::min(255, v * 2));
   const std::string jpeg = EncodeJpeg(preview.data(), 152, 112, 3, 92);
   std::ofstream(argv[1], std::ios::binary) << jpeg;
   if (!WritePalettePng(argv[2], 32, 32, icon)) {

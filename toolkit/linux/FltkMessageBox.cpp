@@ -93,11 +93,14 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
     textWidth = kMaxTextWidth, textHeight = 0;
     fl_measure(text.c_str(), textWidth, textHeight, 0);  // wrapped to the width
   }
-  textWidth += 4;  // FLTK may wrap a line measured to the pixel
-  const int textX = kMargin + (withIcon ? kIconSize + kMargin : 0);
+  // A left-aligned label keeps 3 pixels clear on each side; one more keeps FLTK from wrapping
+  // a line measured to the pixel.
+  constexpr int kLabelInset = 3;
+  textWidth += 2 * kLabelInset + 2;
+  const int textX = kMargin - kLabelInset + (withIcon ? kIconSize + kMargin : 0);
   const int contentHeight = std::max(textHeight, withIcon ? kIconSize : 0);
   const int textY = kMargin + (contentHeight - textHeight) / 2;
-  const int width = std::max(textX + textWidth + kMargin, kButtonWidth + 2 * kMargin + 60);
+  const int width = std::max(textX + textWidth + kMargin - kLabelInset, kButtonWidth + 2 * kMargin + 60);
   const int buttonY = kMargin + contentHeight + kMargin + 2;
   const int height = buttonY + kButtonHeight + kMargin;
 

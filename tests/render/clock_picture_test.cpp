@@ -1,0 +1,96 @@
+// What a person sees of the clock: sky, gold, depth order, the title and the view's size.
+#include <GL/gl.h>
+
+#include "ClockPicture.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;
+
+using ClockPicture = ClockPictureTest;
+
+TEST_F(ClockPicture, SkyStaysBehindEverythingHoweverFarTheCameraIs) {
+  TOffscreenClock clock(kWidth, kHeight, {10, 10, 30, 0});
+  ASSERT_EQ(clock.Error(), "");
+  clock.StepAt(0);  // the sun at 50 degrees
+  for (float scale : {1.0f, 100.0f}) {
+    clock.Form().Camera->ScaleTargetDistance(scale);  // 7, then 700 units away
+    clock.Render();
+    const TSnapshot s = clock.Read();
+    for (auto [x, y] : {std::pair{2, 2}, {kWidth - 3, 2}, {2, kHeight - 3}, {kWidth - 3, kHeight - 3}})
+      EXPECT_TRUE(PixelAt(s, x, y).SkyBlue()) << "scale " << scale << " at " << x << "," << y;
+  }
+}
+
+TEST_F(ClockPicture, HandsAreGoldAndAMisnamedMaterialIsGrey) {
+  TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});  // all hands at twelve
+  ASSERT_EQ(clock.Error(), "");
+  TForm1& form = clock.Form();
+  clock.StepAt(0);
+  FaceTheCamera(form);
+  form.ss->SetRollAngle(-90);  // seconds hand to three, out of the others' way
+  form.mm->SetRollAngle(0);
+  form.hh->SetRollAngle(0);
+  clock.Render();
+  const TPixelPos onHourHand = ProjectFromFront(form, kWidth, kHeight, 0, 0.6, -0.02);
+  EXPECT_TRUE(PixelAt(clock.Read(), onHourHand.X, onHourHand.Y).Gold());
+
+  // A name that differs only in case is not found: plain grey, untextured.
+  static_cast<TGLSceneObject*>(form.Scene.Scene.FindSceneObject("GLCube3"))->Material.LibMaterialName = "h_gold1";
+  static_cast<TGLSceneObject*>(form.Scene.Scene.FindSceneObject("GLCube2"))->Material.LibMaterialName = "Nothing";
+  clock.Render();
+  const TPixel grey = PixelAt(clock.Read(), onHourHand.X, onHourHand.Y);
+  EXPECT_TRUE(grey.Grey()) << grey.R << "," << grey.G << "," << grey.B;
+}
+
+TEST_F(ClockPicture, TitleLiesInFrontOfAHandBelowTheAxle) {
+  TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
+  ASSERT_EQ(clock.Error(), "");
+  TForm1& form = clock.Form();
+  clock.StepAt(0);
+  FaceTheCamera(form);
+  form.Text1->Text = "XXXXXXX";  // the middle X crosses at the axle line
+  form.hh->SetRollAngle(180);  // the hour hand points down through the title
+  form.ss->SetRollAngle(-90);
+  form.mm->SetRollAngle(90);
+  static_cast<TGLSceneObject*>(form.Scene.Scene.FindSceneObject("GLCube3"))->Material.LibMaterialName = "grey";
+  clock.Render();
+  // On the title's middle line, just where the hand passes: the gold title covers the grey hand.
+  const TPixelPos overlap = ProjectFromFront(form, kWidth, kHeight, 0, -0.5, 0.15);
+  const TPixel p = PixelAt(clock.Read(), overlap.X, overlap.Y);
+  EXPECT_FALSE(p.Grey()) << p.R << "," << p.G << "," << p.B;
+  // Just below the title the hand shows grey again.
+  const TPixelPos below = ProjectFromFront(form, kWidth, kHeight, 0, -0.75, -0.03);
+  EXPECT_TRUE(PixelAt(clock.Read(), below.X, below.Y).Grey());
+}
+
+TEST_F(ClockPicture, AnEmptyTitleDrawsNothing) {
+  TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
+  ASSERT_EQ(clock.Error(), "");
+  TForm1& form = clock.Form();
+  clock.StepAt(0);
+  FaceTheCamera(form);
+  form.Text1->Text = "";
+  clock.Render();
+  const TSnapshot s = clock.Read();
+  // Left and right of the axle line, where the title's letters would be, only sky shows.
+  for (double x : {-0.5, -0.3, 0.3, 0.5}) {
+    const TPixelPos p = ProjectFromFront(form, kWidth, kHeight, x, -0.5, 0.15);
+    EXPECT_TRUE(PixelAt(s, p.X, p.Y).SkyBlue()) << x;
+  }
+}
+
+TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
+  TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
+  ASSERT_EQ(clock.Error(), "");
+  clock.StepAt(0);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (auto [w, h] : {std::pair{0, kHeight}, {kWidth, 0}, {0, 0}}) clock.Form().GLSceneViewer1->OnRender(w, h);
+  const TSnapshot s = clock.Read();
+  const TPixel centre = PixelAt(s, kWidth / 2, kHeight / 2);
+  EXPECT_EQ(centre.R, 255);
+  EXPECT_EQ(centre.G, 0);
+}
+
+}  // namespace

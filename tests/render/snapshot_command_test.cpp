@@ -1,0 +1,98 @@
+// zindleclock --snapshot, run as a user would: the picture it writes, and its answers to bad input.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "ClockPicture.h"
+#include "PngFile.h"
+#include "TestEnvironment.h"
+
+namespace {
+
+class SnapshotCommand : public ClockPictureTest {
+ protected:
+  // Runs the program with these arguments (no X display); returns its exit status.
+  int Run(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
+                                (dir.Path() / "config").string() + " " + std::getenv("ZC_BINARY_DIR") +
+                                "/zindleclock --snapshot " + arguments + " >" + (dir.Path() / "out").string() +
+                                " 2>" + (dir.Path() / "err").string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  TSnapshot Shoot(const std::string& options) {
+    const std::string file = (dir.Path() / "shot.png").string();
+    EXPECT_EQ(Run(file + " --size 320x200 --time 10:10:30 " + options), 0);
+    TSnapshot s;
+    std::string error;
+    EXPECT_TRUE(ReadPng(file, &s.Width, &s.Height, &s.RGBA, &error)) << error;
+    return s;
+  }
+  static int CountGold(const TSnapshot& s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += PixelAt(s, x, y).Gold();
+    return n;
+  }
+  TTempDir dir;
+};
+
+TEST_F(SnapshotCommand, AtSceneTimeZeroTheClockIsEdgeOnAndLaterTurnsToUs) {
+  // Both under a high sun: whatever is not sky is clock.
+  auto clockPixels = [](const TSnapshot& s) {
+    int n = 0;
+    for (int y = 0; y < s.Height; ++y)
+      for (int x = 0; x < s.Width; ++x) n += !PixelAt(s, x, y).SkyBlue();
+    return n;
+  };
+  const int edgeOn = clockPixels(Shoot("--scene-time 0"));
+  const int turned = clockPixels(Shoot("--scene-time 7.85"));  // the turn first passes 0
+  EXPECT_GT(turned, 3 * edgeOn) << edgeOn << " vs " << turned;
+}
+
+TEST_F(SnapshotCommand, SkyIsBlueWhileTheSunIsHighAndBlackFarBelowTheHorizon) {
+  struct Case { const char* time; bool blue; };
+  for (const Case& c : {Case{"0", true}, Case{"31.4", false}}) {
+    const TSnapshot s = Shoot(std::string("--scene-time ") + c.time);
+    const TPixel corner = PixelAt(s, 3, 3);
+    EXPECT_EQ(corner.SkyBlue(), c.blue) << c.time;
+    EXPECT_EQ(corner.Black(), !c.blue) << c.time;
+  }
+}
+
+TEST_F(SnapshotCommand, NumeralsStandRoundTheFace) {
+  const TSnapshot s = Shoot("--scene-time 23.56");  // 7.5 pi: the face turned towards us
+  // Gold in every outer band of the picture: left, right, top and bottom of the face.
+  EXPECT_GT(CountGold(s, 0, 0, 110, 200), 20);
+  EXPECT_GT(CountGold(s, 210, 0, 320, 200), 20);
+  EXPECT_GT(CountGold(s, 110, 0, 210, 40), 10);
+  EXPECT_GT(CountGold(s, 110, 160, 210, 200), 10);
+}
+
+TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
+  struct Case { std::string arguments; int status; const char* message; };
+  const Case cases[] = {
+      {"", 2, "--snapshot needs a file name"},
+      {"x.png --size 0x10", 2, "bad size '0x10'"},
+      {"x.png --size 99999x10", 2, "bad size"},
+      {"x.png --time 25:00:00", 2, "bad time of day '25:00:00'"},
+      {"x.png --scene-time -1", 2, "bad scene time '-1'"},
+      {"x.png --scene-time", 2, "--scene-time needs a value"},
+      {"x.png --frobnicate 1", 2, "unknown option '--frobnicate'"},
+      {"/nonexistent-folder/x.png --size 8x8", 1, "/nonexistent-folder/x.png"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
+    std::string err;
+    std::string line;
+    FILE* f = std::fopen((dir.Path() / "err").c_str(), "r");
+    char buffer[512];
+    while (f && std::fgets(buffer, sizeof buffer, f)) err += buffer;
+    if (f) std::fclose(f);
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << ": " << err;
+  }
+}
+
+}  // namespace
