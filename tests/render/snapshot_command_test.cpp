@@ -16,8 +16,8 @@ class SnapshotCommand : public ClockPictureTest {
   // Runs the program with these arguments (no X display); returns its exit status.
   int Run(const std::string& arguments) {
     const std::string command = "env -u DISPLAY HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
-                                (dir.Path() / "config").string() + " " + std::getenv("ZC_BINARY_DIR") +
-                                "/zindleclock --snapshot " + arguments + " >" + (dir.Path() / "out").string() +
+                                (dir.Path() / "config").string() + " " + ZC_BINARY_DIR +
+                                std::string("/zindleclock --snapshot ") + arguments + " >" + (dir.Path() / "out").string() +
                                 " 2>" + (dir.Path() / "err").string();
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

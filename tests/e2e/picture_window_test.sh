@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Run mode with a letter other than S: the full-screen picture window that a typed key closes
+# (/a alone, /x 5, /p alone); /a with a handle ends at once (no password library on Linux).
+source "$(dirname "$0")/lib.sh"
+e2e_start --wm
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+
+for args in "/a" "/x 5" "/p" "-X"; do
+  # shellcheck disable=SC2086
+  start_clock $args
+  win=$(wait_window "3D Zindle Clock 2")
+  sleep 1
+  read -r x y w h < <(geometry "$win")
+  [ "$x $y ${w}x$h" = "0 0 $screen" ] || fail "$args: the window is at $x,$y ${w}x$h"
+  screenshot "$E2E_DIR/picture.png"
+  # The preview picture in the top-left corner, the button-face grey elsewhere.
+  corner=$(brightness "$E2E_DIR/picture.png" "150x110+1+1")
+  rest=$(brightness "$E2E_DIR/picture.png" "100x100+400+300")
+  awk -v c="$corner" -v r="$rest" 'BEGIN { exit !(c < 0.35 && r > 0.7) }' ||
+    fail "$args: no picture in the corner on grey (corner $corner, rest $rest)"
+  xdotool key space
+  wait_exit "$CLOCK_PID" 10 || fail "$args: a key did not close the picture window"
+  [ "$EXIT_STATUS" = 0 ] || fail "$args: exit status $EXIT_STATUS"
+  note "$args: full-screen picture window, closed by a key"
+done
+
+start_clock /a 1234
+wait_exit "$CLOCK_PID" 10 || fail "/a 1234 did not end at once"
+[ "$EXIT_STATUS" = 0 ] || fail "/a 1234 ended with $EXIT_STATUS"
+note "/a with a handle ends at once"

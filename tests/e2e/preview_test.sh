@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# /p WINDOW-ID puts the preview picture inside that window, and coexists with a running saver;
+# handles that name no window give a clear message and no crash.
+source "$(dirname "$0")/lib.sh"
+e2e_start
+
+# A host window, as a screensaver chooser's preview would be.
+xev -geometry 320x240+40+40 >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+host=$(wait_window "Event Tester")
+sleep 0.3
+
+start_clock /p "$((host))"
+preview=$CLOCK_PID
+# Our window becomes a child of the host, sized to it (xev's own child is 50x50).
+for i in $(seq 50); do
+  xwininfo -children -id "$host" | grep -q "320x240+0+0" && break
+  sleep 0.1
+done
+xwininfo -children -id "$host" | grep -q "320x240+0+0" || fail "the preview did not go inside the host window"
+sleep 0.5
+screenshot "$E2E_DIR/preview.png"
+# The picture sits in the host's top-left corner: a dark, golden still, not the host's white.
+inside=$(brightness "$E2E_DIR/preview.png" "150x110+41+41")
+awk -v b="$inside" 'BEGIN { exit !(b < 0.4) }' || fail "no preview picture in the host's corner (brightness $inside)"
+note "the picture shows inside window $host"
+
+# A running saver does not stop a preview, nor the preview the saver.
+start_clock /s
+saver=$CLOCK_PID
+sleep 2
+running "$saver" || fail "the saver did not start beside the preview"
+running "$preview" || fail "the preview ended when the saver started"
+kill "$saver"
+note "a preview and a saver coexist"
+
+# Handles that are not windows: a message on standard error and a normal window, no crash.
+for handle in 12345 abc 0 99999999999999999999; do
+  "$CLOCK" /p "$handle" >"$E2E_DIR/bad.out" 2>"$E2E_DIR/bad.err" &
+  pid=$!
+  E2E_PIDS+=($pid)
+  sleep 1.5
+  running "$pid" || fail "/p $handle ended: $(cat "$E2E_DIR/bad.err")"
+  grep -q "preview window" "$E2E_DIR/bad.err" || fail "/p $handle said nothing: $(cat "$E2E_DIR/bad.err")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+note "bad handles give a message and a normal window"

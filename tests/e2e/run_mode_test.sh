@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# /s under a window manager: full screen, top-most, borderless and animated; only a typed
+# character ends it; a second /s leaves at once while the first goes on.
+source "$(dirname "$0")/lib.sh"
+e2e_start --wm
+
+# A copy of the program with a display font beside it, so no font message comes first.
+mkdir -p "$E2E_DIR/bin"
+cp "$CLOCK" "$E2E_DIR/bin/zindleclock"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
+CLOCK="$E2E_DIR/bin/zindleclock"
+
+start_clock /s
+first=$CLOCK_PID
+win=$(wait_window "3D Zindle Clock 2")
+sleep 2
+read -r x y w h < <(geometry "$win")
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+[ "$x $y ${w}x$h" = "0 0 $screen" ] || fail "the saver covers $x,$y ${w}x$h, not the screen $screen"
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$win" _NET_WM_STATE)"
+xprop -id "$win" _NET_FRAME_EXTENTS | grep -Eq "= 0, 0, 0, 0|not found" || fail "has a frame: $(xprop -id "$win" _NET_FRAME_EXTENTS)"
+note "full screen, top-most, borderless"
+
+screenshot "$E2E_DIR/a.png"
+sleep 1
+screenshot "$E2E_DIR/b.png"
+[ "$(/usr/bin/compare -metric AE "$E2E_DIR/a.png" "$E2E_DIR/b.png" null: 2>&1 || true)" != "0" ] || fail "the picture does not move"
+pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' || fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
+note "animated, sky in the corner"
+
+# Neither Shift alone nor the mouse ends it.
+xdotool key shift
+xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
+xdotool click 3 click 4 click 4 click 5
+sleep 1
+running "$first" || fail "ended on Shift or the mouse"
+note "Shift and the mouse leave it running"
+
+# A second saver leaves at once, without a window of its own.
+start_clock /s
+wait_exit "$CLOCK_PID" 10 || fail "a second /s did not leave"
+[ "$EXIT_STATUS" = 0 ] || fail "the second /s ended with $EXIT_STATUS"
+running "$first" || fail "the first saver ended when the second started"
+[ "$(xdotool search --onlyvisible --name '^3D Zindle Clock 2$' | wc -l)" = 1 ] || fail "more than one saver window"
+note "second instance left at once"
+
+# A typed letter ends it.
+xdotool key a
+wait_exit "$first" 15 || fail "a typed letter did not end the saver"
+[ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
+note "a typed letter ended it with status 0"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The settings dialog: /c and no argument open "Config"; Save stores the trimmed text and Close
+# keeps it; Enter closes without storing; Escape leaves the dialog open.
+source "$(dirname "$0")/lib.sh"
+e2e_start --wm
+
+stored_text() { grep -a '^"Text"=' "$REGISTRY" 2>/dev/null || true; }
+
+# Field, Save at (344+6+?) -- the dialog's controls are found by their place in the client area.
+# Save: GroupBox1 (6,9) inside Panel3 (1,145) inside Panel1; Button1 at 344,38, 75x25.
+click_in() {  # window, x, y in client coordinates
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+SAVE_X=$((1 + 1 + 6 + 344 + 37)); SAVE_Y=$((1 + 145 + 9 + 38 + 12))
+CLOSE_X=$((1 + 1 + 188 + 37)); CLOSE_Y=$((1 + 145 + 203 + 12))
+
+# /c: type a text with blanks around it, Save, then Close.
+start_clock /c
+dlg=$(wait_window Config)
+sleep 0.5
+screenshot "$E2E_DIR/config.png"
+read -r _ _ w h < <(geometry "$dlg")
+[ "${w}x$h" = "442x387" ] || fail "the dialog's client area is ${w}x$h, not 442x387"
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+xdotool type --delay 20 "   Tick tock   "
+click_in "$dlg" $SAVE_X $SAVE_Y
+sleep 0.5
+[ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "Save stored $(stored_text)"
+running "$CLOCK_PID" || fail "Save closed the dialog"
+click_in "$dlg" $CLOSE_X $CLOSE_Y
+wait_exit "$CLOCK_PID" 10 || fail "Close did not end the program"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+[ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "Close changed the text: $(stored_text)"
+note "Save stored the trimmed text, Close kept it"
+
+# No argument: the stored text shows, selected; Escape does nothing; Enter closes, storing nothing.
+start_clock
+dlg=$(wait_window Config)
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+running "$CLOCK_PID" || fail "Escape closed the dialog"
+xdotool type --delay 20 "Something else"
+xdotool key Return
+wait_exit "$CLOCK_PID" 10 || fail "Enter did not close the dialog"
+[ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "Enter stored something: $(stored_text)"
+note "Escape left it open, Enter closed it without storing"
+
+# The close box stores nothing either.
+start_clock /C:1234
+dlg=$(wait_window Config)
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+xdotool type --delay 20 "Not this"
+xdotool key alt+F4
+wait_exit "$CLOCK_PID" 10 || fail "Alt+F4 did not close the dialog"
+[ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "closing stored something: $(stored_text)"
+note "the close box stored nothing"
