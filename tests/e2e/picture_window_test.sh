@@ -19,7 +19,7 @@ for args in "/a" "/x 5" "/p" "-X"; do
   awk -v c="$corner" -v r="$rest" 'BEGIN { exit !(c < 0.35 && r > 0.7) }' ||
     fail "$args: no picture in the corner on grey (corner $corner, rest $rest)"
   xdotool key space
-  wait_exit "$CLOCK_PID" 10 || fail "$args: a key did not close the picture window"
+  wait_exit "$CLOCK_PID" 10 || fail "$args: a key did not close the picture window (focus on $(xdotool getwindowfocus getwindowname 2>&1), window $win: $(xwininfo -id "$win" 2>&1 | grep -E "Map State|error" ))"
   [ "$EXIT_STATUS" = 0 ] || fail "$args: exit status $EXIT_STATUS"
   note "$args: full-screen picture window, closed by a key"
 done

@@ -32,6 +32,7 @@ note "animated, sky in the corner"
 xdotool key shift
 xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
 xdotool click 3 click 4 click 4 click 5
+for i in $(seq 200); do echo "mousemove $((i * 37 % 1000)) $((i * 53 % 700))"; done | xdotool -  # a flood
 sleep 1
 running "$first" || fail "ended on Shift or the mouse"
 note "Shift and the mouse leave it running"
@@ -44,8 +45,8 @@ running "$first" || fail "the first saver ended when the second started"
 [ "$(xdotool search --onlyvisible --name '^3D Zindle Clock 2$' | wc -l)" = 1 ] || fail "more than one saver window"
 note "second instance left at once"
 
-# A typed letter ends it.
-xdotool key a
-wait_exit "$first" 15 || fail "a typed letter did not end the saver"
+# A typed letter ends it, also when a flood of keys follows.
+xdotool type --delay 1 "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"
+wait_exit "$first" 15 || fail "typed letters did not end the saver"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
 note "a typed letter ended it with status 0"

@@ -94,3 +94,27 @@ TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClockPicture, OddTitlesDrawWithoutFault) {
+  TOffscreenClock clock(320, 200, {10, 10, 30, 0});
+  ASSERT_EQ(clock.Error(), "");
+  const std::string titles[] = {
+      std::string(10000, 'W'),
+      "      ",
+      "tab\tand\nline break\r",
+      "bad \xff\xfe UTF-8 \xc3",
+      "\xef\xbb\xbf\xe2\x80\x8b zero width",
+  };
+  double t = 0;
+  for (const std::string& title : titles) {
+    clock.Form().Text1->Text = title;
+    clock.StepAt(t += 0.1);
+    clock.Render();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << title.substr(0, 20);
+    EXPECT_EQ(clock.Read().RGBA.size(), 320u * 200 * 4);
+  }
+}
+
+}  // namespace

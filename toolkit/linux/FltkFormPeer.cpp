@@ -205,6 +205,7 @@ void TFltkFormPeer::ApplyAfterShow() {
     ReparentWindow(xid, Window(embeddedIn_), 0, 0);
     return;
   }
+  if (!form_.BorderIconsMinMax && form_.BorderStyle != bsNone) SetSystemMenuOnly(xid, IsFrameResizable(form_));
   const bool fullScreen = WantsFullScreen();
   if (WindowManagerRunning()) {
     SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kMargin = 12, kIconSize = 32, kButtonWidth = 75, kButtonHeight = 23, kMaxTextWidth = 420;
 constexpr int kTextSize = 12;
+// The caption must fit the manager's title bar: a bold title font of about this many pixels, and
+// this much room beside it for the window icon and the buttons.
+constexpr int kTitleFontSize = 13, kTitleBarExtras = 110, kMinWidth = 240;
 
 int openBoxes = 0;
 
@@ -97,10 +100,16 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   // a line measured to the pixel.
   constexpr int kLabelInset = 3;
   textWidth += 2 * kLabelInset + 2;
-  const int textX = kMargin - kLabelInset + (withIcon ? kIconSize + kMargin : 0);
+  // Icon and text form one block, centred in the box.
+  const int iconPart = withIcon ? kIconSize + kMargin : 0;
+  const int blockWidth = iconPart + textWidth - 2 * kLabelInset;
+  fl_font(FL_HELVETICA_BOLD, kTitleFontSize);
+  const int captionWidth = int(fl_width(caption.c_str())) + kTitleBarExtras;
+  const int width = std::max({blockWidth + 2 * kMargin, kButtonWidth + 2 * kMargin + 60, captionWidth, kMinWidth});
+  const int blockX = (width - blockWidth) / 2;
+  const int textX = blockX + iconPart - kLabelInset;
   const int contentHeight = std::max(textHeight, withIcon ? kIconSize : 0);
   const int textY = kMargin + (contentHeight - textHeight) / 2;
-  const int width = std::max(textX + textWidth + kMargin - kLabelInset, kButtonWidth + 2 * kMargin + 60);
   const int buttonY = kMargin + contentHeight + kMargin + 2;
   const int height = buttonY + kButtonHeight + kMargin;
 
@@ -109,7 +118,7 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   Fl_Group::current(nullptr);
   TMessageBoxWindow window(screenX + (screenW - width) / 2, screenY + (screenH - height) / 2, width, height);
   window.copy_label(caption.c_str());
-  if (withIcon) new TMessageIconView(kMargin, kMargin + (contentHeight - kIconSize) / 2, icon);
+  if (withIcon) new TMessageIconView(blockX, kMargin + (contentHeight - kIconSize) / 2, icon);
   auto* message = new Fl_Box(textX, textY, textWidth, textHeight);
   message->copy_label(text.c_str());
   message->labelfont(FL_HELVETICA);

@@ -82,6 +82,24 @@ void SetWindowState(Window window, const char* state, bool on) {
   XFlush(fl_display);
 }
 
+void SetSystemMenuOnly(Window window, bool resizable) {
+  if (!fl_display || !window) return;
+  // The Motif hints: flags, functions, decorations, input mode, status.
+  constexpr unsigned long kHintsFunctions = 1, kHintsDecorations = 2;
+  constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncClose = 32;
+  constexpr unsigned long kDecorBorder = 2, kDecorResizeHandles = 4, kDecorTitle = 8, kDecorMenu = 16;
+  unsigned long hints[5] = {kHintsFunctions | kHintsDecorations, kFuncMove | kFuncClose,
+                            kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+  if (resizable) {
+    hints[1] |= kFuncResize;
+    hints[2] |= kDecorResizeHandles;
+  }
+  const Atom motifHints = Intern("_MOTIF_WM_HINTS");
+  XChangeProperty(fl_display, window, motifHints, motifHints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+  XFlush(fl_display);
+}
+
 void ReparentWindow(Window window, Window parent, int x, int y) {
   if (!fl_display) return;
   XReparentWindow(fl_display, window, parent, x, y);
