@@ -12,7 +12,7 @@
 
 #include "Registry.h"
 #include "SettingsStore.h"
-#include "TestEnvironment.h"
+#include "RegistryFileFixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -32,42 +32,8 @@ std::string WithZero(std::string_view text) { return std::string(text) + '\0'; }
 
 const std::string kSettingsSection = "[HKEY_CURRENT_USER\\Software\\PeloscreensaverZindleClock]\n";
 
-// Each test gets its own home and config folder, so the real profile is never touched.
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public RegistryFileFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(temp_.Path().empty());
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", (temp_.Path() / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(Folder(), fs::perms::owner_all, ignored);
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
-  fs::path Folder() const { return temp_.Path() / "config" / "zindleclock"; }
-  fs::path File() const { return Folder() / "registry.reg"; }
-  void WriteFile(const std::string& text) const {
-    fs::create_directories(Folder());
-    std::ofstream(File(), std::ios::binary) << text;
-  }
-  std::string ReadFile() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The value "Text" as stored, read without the store.
   std::optional<TRegValue> StoredTitle() const {
     TRegistry registry;
@@ -81,17 +47,6 @@ class SettingsStoreTest : public ::testing::Test {
     ASSERT_TRUE(registry.OpenKey(kSettingsKeyPath, true));
     registry.PutData(kTitleValueName, value);
   }
-  std::string ErrorOf(const std::function<void()>& action) const {
-    try {
-      action();
-    } catch (const ERegistryException& error) {
-      return error.what();
-    }
-    return "(no error)";
-  }
-
-  TTempDir temp_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(SettingsStoreTest, ANewAccountReadsTheDefaultAndGetsAnEmptyKey) {

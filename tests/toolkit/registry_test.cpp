@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "Registry.h"
-#include "TestEnvironment.h"
+#include "RegistryFileFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -30,55 +30,7 @@ TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
   return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
-// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder, so the registry file of each test
-// is its own and the real profile is never touched.
-class RegistryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(temp_.Path().empty());
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", (temp_.Path() / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(Folder(), fs::perms::owner_all, ignored);
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
-  fs::path Folder() const { return temp_.Path() / "config" / "zindleclock"; }
-  fs::path File() const { return Folder() / "registry.reg"; }
-  void WriteFile(const std::string& text) const {
-    fs::create_directories(Folder());
-    std::ofstream(File(), std::ios::binary) << text;
-  }
-  std::string ReadFile() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string ErrorOf(const std::function<void()>& action) const {
-    try {
-      action();
-    } catch (const ERegistryException& error) {
-      return error.what();
-    }
-    return "(no error)";
-  }
-
-  TTempDir temp_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using RegistryTest = RegistryFileFixture;
 
 // The screensaver's password setting, as the host reads it.
 struct TPasswordSettingCase {
@@ -445,7 +397,7 @@ TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {
     setenv("XDG_CONFIG_HOME", config, 1);
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-    EXPECT_TRUE(fs::exists(temp_.Path() / "home" / ".config" / "zindleclock" / "registry.reg"));
+    EXPECT_TRUE(fs::exists(Home() / ".config" / "zindleclock" / "registry.reg"));
   }
   EXPECT_FALSE(fs::exists(File()));
 }

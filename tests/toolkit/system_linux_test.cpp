@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "System.h"
 #include "TestEnvironment.h"
@@ -37,11 +40,12 @@ class TScopedEnv {
   bool had_ = false;
 };
 
-// Lock files go to a private runtime folder, never the user's.
+// Lock files go to private runtime and temporary folders, never the user's nor /tmp.
 class NamedMutexTest : public ::testing::Test {
  protected:
-  TTempDir runtime;
+  TTempDir runtime, temp;
   TScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+  TScopedEnv tempDir{"TMPDIR", temp.Path().string()};
 };
 
 // A child process that takes the mutex, says so through a pipe and then waits to be killed.
@@ -111,10 +115,76 @@ TEST_F(NamedMutexTest, ClosingTheHandleFreesTheNameAndOtherNamesAreIndependent) 
   EXPECT_TRUE(std::filesystem::exists(runtime.Path() / "mutex-GLScene__ScreenSaver.lock"));
 }
 
-TEST_F(NamedMutexTest, UnopenableLockFileGivesNoHandle) {
-  std::filesystem::create_directory(runtime.Path() / "mutex-blocked.lock");  // a folder in the way
-  bool exists = true;
-  EXPECT_EQ(System().CreateNamedMutex("blocked", exists), 0u);
+// The runtime folder is preferred; the temporary folder stands in when the lock file can't be
+// opened there. When neither works there is no handle, and one line on standard error says why.
+TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeitherOpens) {
+  // Paths under a regular file fail with ENOTDIR, even for root.
+  const std::filesystem::path plainFile = temp.Path() / "plain-file";
+  std::ofstream(plainFile) << "not a folder";
+  const std::string lockName = "mutex-GLScene__ScreenSaver.lock";
+  const std::string underFile = (plainFile / "runtime").string();
+  const std::string underFileToo = (plainFile / "tmp").string();
+  // A folder where the lock file should be: EISDIR.
+  std::filesystem::create_directories(runtime.Path() / "blocked" / lockName);
+  std::filesystem::create_directories(temp.Path() / "blocked" / lockName);
+  const std::string blockedRuntime = (runtime.Path() / "blocked").string();
+  const std::string blockedTemp = (temp.Path() / "blocked").string();
+
+  struct TCase {
+    const char* what;
+    std::string runtimeDir, tempDir;  // empty: unset
+    std::string lockedIn;             // folder of the lock file; empty: no handle
+    std::vector<std::string> reported;  // what the error line names, in order
+  };
+  const std::string runtimeOk = runtime.Path().string(), tempOk = temp.Path().string();
+  const std::string notDir = std::strerror(ENOTDIR), isDir = std::strerror(EISDIR);
+  const TCase cases[] = {
+      {"runtime folder usable", runtimeOk, tempOk, runtimeOk, {}},
+      {"no runtime folder set", "", tempOk, tempOk, {}},
+      {"runtime folder under a file", underFile, tempOk, tempOk, {}},
+      {"lock file in the runtime folder is a folder", blockedRuntime, tempOk, tempOk, {}},
+      {"both under a file",
+       underFile,
+       underFileToo,
+       "",
+       {underFile + "/" + lockName + ": " + notDir, underFileToo + "/" + lockName + ": " + notDir}},
+      {"runtime unset, temporary folder blocked", "", blockedTemp, "", {blockedTemp + "/" + lockName + ": " + isDir}},
+      {"the same unusable folder twice is tried once",
+       underFile,
+       underFile,
+       "",
+       {underFile + "/" + lockName + ": " + notDir}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeDir);
+    TScopedEnv tempEnv("TMPDIR", c.tempDir);
+    for (const std::string& folder : {runtimeOk, tempOk}) std::filesystem::remove(folder + "/" + lockName);
+
+    bool exists = true;
+    ::testing::internal::CaptureStderr();
+    const THandle handle = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    System().CloseHandle(handle);
+
+    EXPECT_FALSE(exists);
+    if (!c.lockedIn.empty()) {
+      EXPECT_NE(handle, 0u);
+      EXPECT_TRUE(std::filesystem::is_regular_file(c.lockedIn + "/" + lockName));
+      EXPECT_EQ(errors, "");
+      continue;
+    }
+    EXPECT_EQ(handle, 0u);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;  // one line
+    EXPECT_NE(errors.find("cannot open the lock file"), std::string::npos) << errors;
+    size_t at = 0;
+    for (const std::string& part : c.reported) {
+      at = errors.find(part, at);
+      EXPECT_NE(at, std::string::npos) << "missing \"" << part << "\" in " << errors;
+      if (at == std::string::npos) break;
+    }
+  }
   System().CloseHandle(0);  // closing "none" is harmless
 }
 

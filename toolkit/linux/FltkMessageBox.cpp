@@ -103,9 +103,12 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   // Icon and text form one block, centred in the box.
   const int iconPart = withIcon ? kIconSize + kMargin : 0;
   const int blockWidth = iconPart + textWidth - 2 * kLabelInset;
+  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+  Fl::screen_xywh(screenX, screenY, screenW, screenH, Fl::screen_num(Fl::event_x_root(), Fl::event_y_root()));
+  // Wide enough for the caption in the title bar, though never wider than the screen for it.
   fl_font(FL_HELVETICA_BOLD, kTitleFontSize);
-  const int captionWidth = int(fl_width(caption.c_str())) + kTitleBarExtras;
-  const int width = std::max({blockWidth + 2 * kMargin, kButtonWidth + 2 * kMargin + 60, captionWidth, kMinWidth});
+  const int captionWidth = std::min(int(fl_width(caption.c_str())) + kTitleBarExtras, screenW);
+  const int width = std::max({blockWidth + 2 * kMargin, captionWidth, kMinWidth});
   const int blockX = (width - blockWidth) / 2;
   const int textX = blockX + iconPart - kLabelInset;
   const int contentHeight = std::max(textHeight, withIcon ? kIconSize : 0);
@@ -113,8 +116,6 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   const int buttonY = kMargin + contentHeight + kMargin + 2;
   const int height = buttonY + kButtonHeight + kMargin;
 
-  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
-  Fl::screen_xywh(screenX, screenY, screenW, screenH, Fl::screen_num(Fl::event_x_root(), Fl::event_y_root()));
   Fl_Group::current(nullptr);
   TMessageBoxWindow window(screenX + (screenW - width) / 2, screenY + (screenH - height) / 2, width, height);
   window.copy_label(caption.c_str());

@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "PointerDisplayCount.h"
 #include "System.h"
@@ -31,15 +34,14 @@ Display* SystemDisplay() {
   return display;
 }
 
-// Where lock files live: the user's runtime folder, else the temporary folder.
-std::filesystem::path LockFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    std::error_code error;
-    if (std::filesystem::is_directory(runtime, error)) return runtime;
-  }
-  std::error_code error;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  return error ? std::filesystem::path("/tmp") : temp;
+// Where lock files may live, best first: the user's runtime folder, then the temporary folder.
+std::vector<std::filesystem::path> LockFolders() {
+  std::vector<std::filesystem::path> folders;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) folders.emplace_back(runtime);
+  const char* temp = std::getenv("TMPDIR");
+  const std::filesystem::path tempFolder = temp && *temp ? temp : "/tmp";
+  if (folders.empty() || folders.front() != tempFolder) folders.push_back(tempFolder);
+  return folders;
 }
 
 // "GLScene::ScreenSaver" -> "mutex-GLScene__ScreenSaver.lock": only characters that are safe in
@@ -123,13 +125,22 @@ class TLinuxSystem : public TSystem {
   // so a crashed saver never blocks the next one.
   THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
     alreadyExists = false;
-    const std::string path = (LockFolder() / LockFileName(name)).string();
-    // Read-only is enough for flock and lets another user's saver share a lock in /tmp.
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return 0;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) alreadyExists = true;
-    handles_.insert(fd);
-    return THandle(fd) + 1;  // 0 stays "none"
+    std::string failures;  // "path: reason" of each folder tried
+    for (const std::filesystem::path& folder : LockFolders()) {
+      const std::string path = (folder / LockFileName(name)).string();
+      // Read-only is enough for flock and lets another user's saver share a lock in /tmp.
+      const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) {
+        failures += (failures.empty() ? "" : "; nor ") + path + ": " + std::strerror(errno);
+        continue;
+      }
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) alreadyExists = true;
+      handles_.insert(fd);
+      return THandle(fd) + 1;  // 0 stays "none"
+    }
+    // The caller gives up quietly on "none"; this line is the only trace of why.
+    std::fprintf(stderr, "%s: cannot open the lock file %s\n", program_invocation_short_name, failures.c_str());
+    return 0;
   }
 
   void CloseHandle(THandle handle) override {
