@@ -132,9 +132,9 @@ TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeithe
 
   struct TCase {
     const char* what;
-    std::string runtimeDir, tempDir;  // empty: unset
-    std::string lockedIn;             // folder of the lock file; empty: no handle
-    std::vector<std::string> reported;  // what the error line names, in order
+    std::string runtimeDir, tempDir;    // empty: unset
+    std::string lockedIn;               // folder of the lock file; empty: no handle
+    std::vector<std::string> reported;  // each file tried and why it failed, in order
   };
   const std::string runtimeOk = runtime.Path().string(), tempOk = temp.Path().string();
   const std::string notDir = std::strerror(ENOTDIR), isDir = std::strerror(EISDIR);
@@ -184,6 +184,10 @@ TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeithe
       EXPECT_NE(at, std::string::npos) << "missing \"" << part << "\" in " << errors;
       if (at == std::string::npos) break;
     }
+    size_t filesNamed = 0;
+    for (size_t found = errors.find(lockName); found != std::string::npos; found = errors.find(lockName, found + 1))
+      ++filesNamed;
+    EXPECT_EQ(filesNamed, c.reported.size()) << errors;
   }
   System().CloseHandle(0);  // closing "none" is harmless
 }

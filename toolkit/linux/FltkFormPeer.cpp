@@ -205,6 +205,8 @@ void TFltkFormPeer::ApplyAfterShow() {
     ReparentWindow(xid, Window(embeddedIn_), 0, 0);
     return;
   }
+  // First, with no round trip before it: it then reaches the server with the map request, before
+  // the manager reads the hints (some read them only when they take the window on).
   if (!form_.BorderIconsMinMax && form_.BorderStyle != bsNone) SetSystemMenuOnly(xid, IsFrameResizable(form_));
   const bool fullScreen = WantsFullScreen();
   if (WindowManagerRunning()) {

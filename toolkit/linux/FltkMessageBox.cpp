@@ -131,6 +131,7 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   Fl_Group::current(nullptr);
   window.set_modal();
   window.show();
+  SetSystemMenuOnly(fl_xid(&window), false);  // no minimise or maximise; before any round trip
   if (WindowManagerRunning()) SetWindowState(fl_xid(&window), "_NET_WM_STATE_ABOVE", true);
   window.cursor(PointerHiddenByCount() ? FL_CURSOR_NONE : FL_CURSOR_DEFAULT);
   ok->take_focus();

@@ -13,7 +13,8 @@ void SetWindowState(Window window, const char* state, bool on);
 // Asks the manager for a frame whose title bar has the system menu and the close box only (no
 // minimise or maximise), through the Motif hints. With resizable the frame keeps its resize
 // handles. FLTK writes the same property when it maps the window or changes its size range, so
-// call this after those.
+// call this after those: straight after show(), so that it reaches the server together with the
+// map request, before a manager that reads the hints only once has read them.
 void SetSystemMenuOnly(Window window, bool resizable);
 // Puts window into parent at (x, y) as a child of it.
 void ReparentWindow(Window window, Window parent, int x, int y);
