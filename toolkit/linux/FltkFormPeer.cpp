@@ -224,6 +224,7 @@ void TFltkFormPeer::ApplyAfterShow() {
     }
     if (form_.FormStyle == fsStayOnTop || fullScreen) RaiseWindow(xid);
   }
+  if (fullScreen) ActivateWindow(xid);
 }
 
 void TFltkFormPeer::SetIcon() {

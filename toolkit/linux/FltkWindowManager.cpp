@@ -112,3 +112,25 @@ void RaiseWindow(Window window) {
   XRaiseWindow(fl_display, window);
   XFlush(fl_display);
 }
+
+void ActivateWindow(Window window) {
+  if (!fl_display) return;
+  if (WindowManagerRunning()) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // source: a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  } else {
+    // The window may not be viewable yet; then the focus stays where it is.
+    TX11ErrorTrap trap(fl_display);
+    XSync(fl_display, False);
+    XSetInputFocus(fl_display, window, RevertToParent, CurrentTime);
+    XSync(fl_display, False);
+  }
+  XFlush(fl_display);
+}

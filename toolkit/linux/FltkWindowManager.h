@@ -19,3 +19,7 @@ void SetSystemMenuOnly(Window window, bool resizable);
 // Puts window into parent at (x, y) as a child of it.
 void ReparentWindow(Window window, Window parent, int x, int y);
 void RaiseWindow(Window window);
+// Gives window the keyboard focus, as a screensaver must to see the key that ends it: a request
+// to a running manager (as a pager would make it, which no focus-stealing rule refuses), or
+// the focus set directly where no manager runs.
+void ActivateWindow(Window window);
