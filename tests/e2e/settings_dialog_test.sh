@@ -56,3 +56,13 @@ xdotool key alt+F4
 wait_exit "$CLOCK_PID" 10 || fail "Alt+F4 did not close the dialog"
 [ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "closing stored something: $(stored_text)"
 note "the close box stored nothing"
+
+# Tab from the field goes to the hidden Cancel button; Space there closes, storing nothing.
+start_clock /c
+dlg=$(wait_window Config)
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+xdotool type --delay 20 "Nor this"
+xdotool key Tab space
+wait_exit "$CLOCK_PID" 10 || fail "Tab and Space did not close the dialog"
+[ "$(stored_text)" = '"Text"="Tick tock"' ] || fail "the hidden Cancel stored something: $(stored_text)"
+note "Tab, Space: the hidden Cancel closed it without storing"
