@@ -4,6 +4,7 @@
 // its mode (settings, password change, preview or run). "--snapshot" instead renders the clock
 // into a PNG file without any window.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ int main(int argc, char** argv) {
 
   TApplication application;
   Application->Initialize();
-  Application->CreateForm(Form1);
+  try {
+    Application->CreateForm(Form1);
+  } catch (const std::exception& error) {  // a built-in description that does not read
+    std::fprintf(stderr, "zindleclock: %s\n", error.what());
+    return 1;
+  }
   Application->Run();
   return 0;
 }
