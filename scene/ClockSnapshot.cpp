@@ -1,6 +1,7 @@
 #include "ClockSnapshot.h"
 
 #include <cmath>
+#include <exception>
 
 #include "Backend.h"
 #include "Forms.h"
@@ -53,7 +54,15 @@ TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time) : width
   SetBackend(nullptr);  // no windows: the form only holds the scene
   application_ = std::make_unique<TApplication>();
   application_->Initialize();
-  application_->CreateForm(Form1);
+  try {
+    application_->CreateForm(Form1);
+  } catch (const std::exception& error) {  // a built-in description that does not read
+    error_ = error.what();
+    application_.reset();
+    Form1 = nullptr;
+    SetSystem(previousSystem_);
+    return;
+  }
   Form1->Width = width;
   Form1->Height = height;
   if (Form1->OnResize) Form1->OnResize(Form1);
