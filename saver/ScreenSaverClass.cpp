@@ -17,7 +17,7 @@ void RegisterScreenSaverClass(TFormReader& reader) {
           TScreenSaverOptions options;
           for (const std::string& item : ParseSet(p.Value, &ok)) {
             TDescriptionProperty one{p.Name, item, p.Line};
-            TScreenSaverOption option;
+            TScreenSaverOption option = ssoAutoAdjustFormProperties;  // set by Enum
             if (!r.Enum(one, names, option)) return true;  // the error is recorded
             options.Include(option);
           }

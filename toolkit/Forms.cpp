@@ -101,6 +101,27 @@ TGLViewControl::~TGLViewControl() {
   SetPeer(nullptr);
 }
 
+TModalResult TButton::PressResult() const {
+  if (ModalResult != mrNone) return ModalResult;
+  if (const auto* bitButton = dynamic_cast<const TBitBtn*>(this)) {
+    if (bitButton->Kind == bkOK) return mrOk;
+    if (bitButton->Kind == bkCancel) return mrCancel;
+  }
+  return mrNone;
+}
+
+void TButton::Click() {
+  if (const TModalResult result = PressResult(); result != mrNone)
+    for (TControl* c = this; c; c = c->Parent())
+      if (auto* form = dynamic_cast<TForm*>(c)) {
+        form->ModalResult = result;
+        break;
+      }
+  if (!OnClick) return;
+  if (Application) Application->Guard([this] { OnClick(this); });
+  else OnClick(this);
+}
+
 // ---- Forms ----------------------------------------------------------------------------------
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
@@ -128,11 +149,14 @@ void TForm::AfterConstruction() {
   if (OnCreate) Application->Guard([this] { OnCreate(this); });
 }
 
+void TForm::CreatePeer() {
+  if (formPeer_) return;
+  formPeer_ = Backend().CreateFormPeer(*this);
+  SetPeer(formPeer_);
+}
+
 void TForm::Show() {
-  if (!formPeer_) {
-    formPeer_ = Backend().CreateFormPeer(*this);
-    SetPeer(formPeer_);
-  }
+  CreatePeer();
   SetVisible(true);
   if (formPeer_) formPeer_->Show();
   if (OnShow) Application->Guard([this] { OnShow(this); });
@@ -166,10 +190,7 @@ TModalResult TForm::ShowModal() {
 }
 
 HWND TForm::Handle() {
-  if (!formPeer_) {
-    formPeer_ = Backend().CreateFormPeer(*this);
-    SetPeer(formPeer_);
-  }
+  CreatePeer();
   return formPeer_ ? formPeer_->Handle() : 0;
 }
 

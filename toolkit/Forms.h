@@ -189,6 +189,12 @@ class TButton : public TWinControl {
   bool Default = false;  // Enter anywhere but on another push button presses it
   bool Cancel = false;   // Escape presses it
   TModalResult ModalResult = mrNone;  // given to the form when pressed
+
+  // The modal result a press gives the form; a bit-button's kind fills in mrNone.
+  TModalResult PressResult() const;
+  // A press, however it came (mouse, Enter, Space): a modal result other than mrNone goes to the
+  // form first, then OnClick runs under the application's error guard.
+  void Click();
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel };
@@ -257,6 +263,8 @@ class TForm : public TWinControl {
   std::vector<TControl*> FocusOrder() const;
 
  private:
+  // The window and its widgets, made by the backend the first time they are needed.
+  void CreatePeer();
   TFormPeer* formPeer_ = nullptr;  // also the control peer, deleted with it
   bool modal_ = false;
   bool destroying_ = false;

@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A private, empty settings folder: the clock reads (and would create) the settings key.
+  const auto settings = std::filesystem::temp_directory_path() / "zindleclock-bench";
+  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
   InstallFontMatcher();
   std::vector<TRunResult> results;
   for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
@@ -162,5 +165,6 @@ int main(int argc, char** argv) {
   }
   std::printf("renderer: %s\n", results.front().renderer.c_str());
   PrintTable(results, frames);
+  std::filesystem::remove_all(settings);
   return 0;
 }

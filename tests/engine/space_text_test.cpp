@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "FontMatch.h"
 #include "FontTestHome.h"
 #include "Fonts.h"
@@ -15,22 +16,6 @@
 #include "SpaceText.h"
 #include "TestEnvironment.h"
 
-// Counts this thread's allocations while asked to, to show that steady drawing allocates nothing.
-// (Left out under AddressSanitizer, which owns operator new.)
-#if !defined(__SANITIZE_ADDRESS__)
-#define ZC_COUNT_ALLOCATIONS 1
-namespace {
-thread_local bool countingAllocations = false;
-thread_local long allocationCount = 0;
-}  // namespace
-void* operator new(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -353,12 +338,11 @@ TEST_F(SpaceTextDrawing, SteadyDrawingAllocatesNothing) {
   const auto text = MakeText("12", "Jokerman", fsBold, 0.05f, 0.4f, haCenter, vaCenter);
   Draw(*text);  // lays out and compiles
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  allocationCount = 0;
-  countingAllocations = true;
-  for (int frame = 0; frame < 10; ++frame) text->BuildAndRender(rc);
-  countingAllocations = false;
+  const long allocations = AllocationsDuring([&] {
+    for (int frame = 0; frame < 10; ++frame) text->BuildAndRender(rc);
+  });
   glFinish();
-  EXPECT_EQ(allocationCount, 0);
+  EXPECT_EQ(allocations, 0);
 }
 #endif
 

@@ -1,24 +1,9 @@
 // The frame loop allocates nothing on the heap in steady state: cadencer step (with every
 // progress handler) and drawing, counted across frames of the real clock.
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "ClockPicture.h"
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer brings its own allocator
-
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#ifdef ZC_COUNT_ALLOCATIONS
 
 namespace {
 
@@ -35,10 +20,7 @@ TEST_F(FrameLoop, StepsAndFramesAllocateNothingOnceWarm) {
     }
   };
   runFrames(30);  // textures, glyph sets and display lists are built here
-  counting = true;
-  runFrames(120);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(AllocationsDuring([&] { runFrames(120); }), 0);
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(ClockStartup, TitleFromTheStoreAndTheMissingFontMessageFirst) {
   EXPECT_EQ(form.Text1->Font.Name, "Jokerman");
   EXPECT_TRUE(form.GLSceneViewer1->Visible());
   EXPECT_FALSE(form.ImageConfig->Visible());
-  ASSERT_FALSE(backend.messages.empty());
-  EXPECT_EQ(backend.messages.front(), "Font not install!!!");  // no font file beside the program
+  ASSERT_FALSE(backend.Messages.empty());
+  EXPECT_EQ(backend.Messages.front().Text, "Font not install!!!");  // no font file beside the program
 }
 
 TEST_F(ClockStartup, RegistryErrorSkipsTheRestOfTheStartUp) {
@@ -71,8 +71,8 @@ TEST_F(ClockStartup, RegistryErrorSkipsTheRestOfTheStartUp) {
     reg.WriteInteger(kTitleValueName, 7);
   }
   TForm1& form = CreateClock();
-  ASSERT_EQ(backend.messages.size(), 1u);
-  EXPECT_EQ(backend.messages[0], "Invalid data type for 'Text'");
+  ASSERT_EQ(backend.Messages.size(), 1u);
+  EXPECT_EQ(backend.Messages[0].Text, "Invalid data type for 'Text'");
   EXPECT_EQ(form.Menu->Count(), 0);          // steps after the title never ran
   EXPECT_TRUE(form.GLSceneViewer1->Visible());  // the step before it did
 }

@@ -50,8 +50,8 @@ TEST_F(DialogKeysTest, EnterAndEscapeButtons) {
   EXPECT_EQ(DefaultButton(form), ok);  // a bkOK bit-button is the default one
   EXPECT_EQ(CancelButton(form), nullptr);
   EXPECT_EQ(ButtonCaption(*ok), "OK");
-  EXPECT_EQ(ButtonModalResult(*ok), mrOk);
-  EXPECT_EQ(ButtonModalResult(*cancelGlyph), mrNone);  // a caption alone makes no cancel button
+  EXPECT_EQ(ok->PressResult(), mrOk);
+  EXPECT_EQ(cancelGlyph->PressResult(), mrNone);  // a caption alone makes no cancel button
 
   close->Cancel = true;
   EXPECT_EQ(CancelButton(form), close);
@@ -65,13 +65,13 @@ TEST_F(DialogKeysTest, PressingGivesTheModalResultBeforeTheClickRuns) {
     EXPECT_EQ(sender, ok);
     seenInClick = form.ModalResult;
   };
-  PressButton(form, *ok);
+  ok->Click();
   EXPECT_EQ(seenInClick, mrOk);
 
   form.ModalResult = mrNone;
   int clicks = 0;
   save->OnClick = [&](TObject*) { ++clicks; };
-  PressButton(form, *save);  // no modal result of its own: the form's stays
+  save->Click();  // no modal result of its own: the form's stays
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(form.ModalResult, mrNone);
 }

@@ -193,9 +193,7 @@ class TFltkButton : public Fl_Button, public TControlLink {
 
  private:
   static void Pressed(Fl_Widget* widget, void*) {
-    auto* button = dynamic_cast<TButton*>(ControlOfWidget(widget));
-    TForm* form = FormOfControl(button);
-    if (button && form) PressButton(*form, *button);
+    if (auto* button = dynamic_cast<TButton*>(ControlOfWidget(widget))) button->Click();
   }
 
   // The default button looks active while no other button has the focus.

@@ -71,18 +71,3 @@ std::string ButtonCaption(const TButton& button) {
   }
 }
 
-TModalResult ButtonModalResult(const TButton& button) {
-  if (button.ModalResult != mrNone) return button.ModalResult;
-  switch (KindOf(button)) {
-    case bkOK: return mrOk;
-    case bkCancel: return mrCancel;
-    default: return mrNone;
-  }
-}
-
-void PressButton(TForm& form, TButton& button) {
-  if (const TModalResult result = ButtonModalResult(button); result != mrNone) form.ModalResult = result;
-  if (!button.OnClick) return;
-  if (Application) Application->Guard([&button] { button.OnClick(&button); });
-  else button.OnClick(&button);
-}

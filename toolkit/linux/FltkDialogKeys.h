@@ -19,10 +19,5 @@ TControl* NextFocus(const TForm& form, const TControl* current, bool backwards);
 TButton* DefaultButton(const TForm& form);
 TButton* CancelButton(const TForm& form);
 
-// What a button shows and gives to its form, with the kind of a bit-button filling in the blanks.
+// What a button shows, with the kind of a bit-button filling in a missing caption.
 std::string ButtonCaption(const TButton& button);
-TModalResult ButtonModalResult(const TButton& button);
-
-// Presses the button: a modal result other than mrNone goes to the form first, then OnClick runs
-// (through the application's error guard).
-void PressButton(TForm& form, TButton& button);

@@ -300,16 +300,16 @@ int TFltkFormPeer::HandleKey(int event, Fl_Window* window) {
   }
   if ((key == FL_Enter || key == FL_KP_Enter) && plain) {
     if (TButton* target = focusedButton ? focusedButton : DefaultButton(form_)) {
-      PressButton(form_, *target);
+      target->Click();
       return 1;
     }
   }
   if (key == ' ' && focusedButton && plain) {
-    PressButton(form_, *focusedButton);
+    focusedButton->Click();
     return 1;
   }
   if (key == FL_Escape) {
-    if (TButton* cancel = CancelButton(form_)) PressButton(form_, *cancel);
+    if (TButton* cancel = CancelButton(form_)) cancel->Click();
     return 1;  // never left to FLTK, which would hide the window
   }
 
