@@ -6,14 +6,14 @@
 
 #include <cstdio>
 
+#include "DialogKeys.h"
 #include "EmbeddedResources.h"
 #include "FltkControls.h"
-#include "FltkDialogKeys.h"
 #include "FltkInput.h"
-#include "FltkLayout.h"
 #include "FltkLook.h"
 #include "FltkPictures.h"
 #include "FltkWindowManager.h"
+#include "Layout.h"
 #include "PointerDisplayCount.h"
 #include "X11Window.h"
 
