@@ -90,7 +90,8 @@ TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool itali
 }
 
 TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
-  TGlyphSetKey key{{face.File, face.Bytes, face.Index}, {face.EmboldenNeeded, face.SlantNeeded}, extrusion > 0 ? extrusion : 0};
+  TGlyphSetKey key{{face.File, face.Bytes, face.Index}, {face.EmboldenNeeded, face.SlantNeeded},
+                   extrusion > 0 ? extrusion : 0};
   for (const auto& set : sets_)
     if (set->Key() == key) return set.get();
   if (!library_) return nullptr;

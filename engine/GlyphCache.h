@@ -1,8 +1,8 @@
 // Extruded glyph sets shared by every extruded text drawn in one GL context.
 //
 // A set is made once per font face (file or bytes, and index), synthesised style and extrusion
-// depth, and builds a glyph only when a text first asks for its character. Glyph meshes live on the CPU; a
-// glyph's GL display list is compiled the first time it is drawn.
+// depth, and builds a glyph only when a text first asks for its character. Glyph meshes live on
+// the CPU; a glyph's GL display list is compiled the first time it is drawn.
 #pragma once
 
 #include <cstdint>

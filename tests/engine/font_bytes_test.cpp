@@ -84,7 +84,8 @@ void ExpectSameGlyph(const TGlyph& a, const TGlyph& b) {
 }
 
 // The numerals, a title's letters, a character with a hole in a hole, and one the font lacks.
-const char32_t kCharacters[] = {U'0', U'1', U'2', U'8', U'9', U'C', U'l', U'o', U'c', U'k', U'\u00E9', U'%', U'@', U'\u4E2D'};
+const char32_t kCharacters[] = {U'0', U'1', U'2', U'8', U'9', U'C', U'l', U'o',
+                                U'c', U'k', U'\u00E9', U'%', U'@', U'\u4E2D'};
 
 TEST(FontBytes, MakeTheSameGlyphsAsTheFile) {
   const std::vector<std::uint8_t> dejaVu = FileBytes(kDejaVuSans), liberation = FileBytes(kLiberationSans);
