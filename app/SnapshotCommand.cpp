@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "ClockSnapshot.h"
+#include "Diagnostics.h"
 #include "Fonts.h"
 #include "PngFile.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n";
+    "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]";
 
 bool ParseSize(const std::string& s, int* w, int* h) {
   unsigned long width = 0, height = 0;
@@ -39,7 +40,7 @@ bool ParseSeconds(const std::string& s, double* seconds) {
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "zindleclock: %s\n%s", message.c_str(), kUsage);
+  ReportFatalError(message + "\n" + kUsage);
   return 2;
 }
 
@@ -68,9 +69,9 @@ int RunSnapshotCommand(const std::vector<std::string>& words) {
   InstallFontMatcher();
   TSnapshot snapshot;
   if (std::string error = RenderClockSnapshot(options, &snapshot); !error.empty())
-    return std::fprintf(stderr, "zindleclock: cannot render the snapshot: %s\n", error.c_str()), 1;
+    return ReportFatalError("cannot render the snapshot: " + error), 1;
   std::string error;
   if (!WritePng(file, snapshot.Width, snapshot.Height, snapshot.RGBA, &error))
-    return std::fprintf(stderr, "zindleclock: %s\n", error.c_str()), 1;
+    return ReportFatalError(error), 1;
   return 0;
 }

@@ -3,11 +3,11 @@
 // The window's screensaver host reads the command line while the window is created and enters
 // its mode (settings, password change, preview or run). "--snapshot" instead renders the clock
 // into a PNG file without any window.
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "Fonts.h"
 #include "Forms.h"
 #include "Platform.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
   std::string error;
   if (!InstallPlatformBackend(&error)) {
-    std::fprintf(stderr, "zindleclock: %s\n", error.c_str());
+    ReportFatalError(error);
     return 1;
   }
   InstallFontMatcher();
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   try {
     Application->CreateForm(Form1);
   } catch (const std::exception& error) {  // a built-in description that does not read
-    std::fprintf(stderr, "zindleclock: %s\n", error.what());
+    ReportFatalError(error.what());
     return 1;
   }
   Application->Run();

@@ -4,6 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <limits>
+
 #include "GlyphTessellator.h"
 
 namespace {
@@ -25,7 +28,17 @@ std::string FreeTypeMessage(FT_Error error) {
   return text ? std::string(text) : "FreeType error " + std::to_string(error);
 }
 
+// How messages name a face.
+std::string Described(const TFaceId& face) {
+  return (face.Bytes ? "font data \"" : "font file \"") + face.File + "\"";
+}
+
 }  // namespace
+
+bool operator==(const TFaceId& a, const TFaceId& b) {
+  if (a.File != b.File || a.Index != b.Index || (a.Bytes == nullptr) != (b.Bytes == nullptr)) return false;
+  return a.Bytes == b.Bytes || *a.Bytes == *b.Bytes;
+}
 
 TGlyphSet::TGlyphSet(TGlyphSetKey key, FT_FaceRec_* face) : key_(std::move(key)), face_(face) {}
 
@@ -69,7 +82,7 @@ void TGlyphCache::AddError(const std::string& message) {
 
 TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool italic, float extrusion) {
   const TFontFace face = MatchFont(family, bold, italic);
-  if (face.File.empty()) {
+  if (!face.Found()) {
     AddError("no font found for \"" + family + "\" (" + StyleName(bold, italic) + ")");
     return nullptr;
   }
@@ -77,40 +90,49 @@ TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool itali
 }
 
 TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
-  TGlyphSetKey key{face.File, face.Index, {face.EmboldenNeeded, face.SlantNeeded}, extrusion > 0 ? extrusion : 0};
+  TGlyphSetKey key{{face.File, face.Bytes, face.Index}, {face.EmboldenNeeded, face.SlantNeeded},
+                   extrusion > 0 ? extrusion : 0};
   for (const auto& set : sets_)
     if (set->Key() == key) return set.get();
   if (!library_) return nullptr;
 
-  const std::string faceName = face.File + "#" + std::to_string(face.Index);
-  if (unusableFaces_.count(faceName)) return nullptr;
+  const TFaceId& id = key.Face;
+  if (std::find(unusableFaces_.begin(), unusableFaces_.end(), id) != unusableFaces_.end()) return nullptr;
   FT_Face ftFace = nullptr;
   for (const TOpenFace& open : faces_)
-    if (open.File == face.File && open.Index == face.Index) ftFace = open.Face;
+    if (open.Id == id) ftFace = open.Face;
   if (!ftFace) {
-    if (const FT_Error e = FT_New_Face(library_, face.File.c_str(), face.Index, &ftFace)) {
-      AddError("cannot read font file \"" + face.File + "\": " + FreeTypeMessage(e));
-      unusableFaces_.insert(faceName);
+    if (const FT_Error e = OpenFace(id, &ftFace)) {
+      AddError("cannot read " + Described(id) + ": " + FreeTypeMessage(e));
+      unusableFaces_.push_back(id);
       return nullptr;
     }
     if (!FT_IS_SCALABLE(ftFace)) {
-      AddError("font file \"" + face.File + "\" has no outlines");
+      AddError(Described(id) + " has no outlines");
       FT_Done_Face(ftFace);
-      unusableFaces_.insert(faceName);
+      unusableFaces_.push_back(id);
       return nullptr;
     }
     // Characters are Unicode; symbol fonts only have their own charmap.
     if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0) FT_Select_Charmap(ftFace, FT_ENCODING_MS_SYMBOL);
-    faces_.push_back({face.File, face.Index, ftFace});
+    faces_.push_back({id, ftFace});
   }
   sets_.push_back(std::make_unique<TGlyphSet>(std::move(key), ftFace));
   return sets_.back().get();
 }
 
+int TGlyphCache::OpenFace(const TFaceId& id, FT_FaceRec_** face) {
+  if (!id.Bytes) return FT_New_Face(library_, id.File.c_str(), id.Index, face);
+  // FreeType reads the bytes in place for as long as the face is open: faces_ keeps them.
+  const std::vector<std::uint8_t>& bytes = *id.Bytes;
+  if (bytes.size() > std::size_t(std::numeric_limits<FT_Long>::max())) return FT_Err_Invalid_Stream_Operation;
+  return FT_New_Memory_Face(library_, bytes.data(), FT_Long(bytes.size()), id.Index, face);
+}
+
 TGlyph& TGlyphCache::Glyph(TGlyphSet& set, char32_t code) {
   std::string error;
   TGlyph& glyph = set.Glyph(code, &error);
-  if (!error.empty()) AddError("\"" + set.Key().File + "\": " + error);
+  if (!error.empty()) AddError("\"" + set.Key().Face.File + "\": " + error);
   return glyph;
 }
 

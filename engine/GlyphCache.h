@@ -1,8 +1,8 @@
 // Extruded glyph sets shared by every extruded text drawn in one GL context.
 //
-// A set is made once per font face (file and index), synthesised style and extrusion depth, and
-// builds a glyph only when a text first asks for its character. Glyph meshes live on the CPU; a
-// glyph's GL display list is compiled the first time it is drawn.
+// A set is made once per font face (file or bytes, and index), synthesised style and extrusion
+// depth, and builds a glyph only when a text first asks for its character. Glyph meshes live on
+// the CPU; a glyph's GL display list is compiled the first time it is drawn.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,19 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
-struct TGlyphSetKey {
-  std::string File;
+// Which face: a file, or the bytes of one, and the index inside it. Faces from bytes are the same
+// when the bytes are, wherever they are kept: a system that copies the font out afresh for every
+// match still shares one face.
+struct TFaceId {
+  std::string File;  // with Bytes only a name for messages
+  TFontBytes Bytes = nullptr;
   int Index = 0;
+
+  friend bool operator==(const TFaceId& a, const TFaceId& b);
+};
+
+struct TGlyphSetKey {
+  TFaceId Face;
   TGlyphSynthesis Synthesis;
   float Extrusion = 0;
 
@@ -83,16 +93,17 @@ class TGlyphCache {
 
  private:
   void AddError(const std::string& message);
+  // FT_New_Face or FT_New_Memory_Face; returns FreeType's error code.
+  int OpenFace(const TFaceId& id, FT_FaceRec_** face);
 
   FT_LibraryRec_* library_ = nullptr;
   std::vector<std::unique_ptr<TGlyphSet>> sets_;
   struct TOpenFace {
-    std::string File;
-    int Index;
+    TFaceId Id;  // holds the bytes a memory face reads from for as long as the face is open
     FT_FaceRec_* Face;
   };
-  std::vector<TOpenFace> faces_;         // one per file and index, shared by its sets
-  std::set<std::string> unusableFaces_;  // "file#index" that failed to open
+  std::vector<TOpenFace> faces_;         // one per face, shared by its sets
+  std::vector<TFaceId> unusableFaces_;   // faces that failed to open
   std::vector<std::string> errors_;
   std::set<std::string> errorSet_;
   std::uint64_t serial_;

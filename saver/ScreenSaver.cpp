@@ -1,7 +1,6 @@
 #include "ScreenSaver.h"
 
-#include <cstdio>
-
+#include "Diagnostics.h"
 #include "Exceptions.h"
 #include "ModeLetter.h"
 #include "Registry.h"
@@ -111,8 +110,7 @@ void TScreenSaver::EnterPreviewMode() {
       } else {
         // No preview window to live in (gone already, or not a handle at all): the form stays
         // a top-level window as stored, frame and pointer included.
-        std::fprintf(stderr, "zindleclock: preview window %llu not found; showing a normal window\n",
-                     static_cast<unsigned long long>(preview));
+        ReportDiagnostic("preview window " + std::to_string(preview) + " not found; showing a normal window");
       }
       form->SetVisible(false);  // the run loop shows it
     }

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "DialogKeys.h"
 #include "EmbeddedResources.h"
-#include "FltkDialogKeys.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkInput.h"

@@ -6,14 +6,15 @@
 
 #include <cstdio>
 
+#include "DialogKeys.h"
 #include "EmbeddedResources.h"
 #include "FltkControls.h"
-#include "FltkDialogKeys.h"
 #include "FltkInput.h"
-#include "FltkLayout.h"
 #include "FltkLook.h"
 #include "FltkPictures.h"
 #include "FltkWindowManager.h"
+#include "FormKeys.h"
+#include "Layout.h"
 #include "PointerDisplayCount.h"
 #include "X11Window.h"
 
@@ -278,53 +279,14 @@ void TFltkFormPeer::FocusControl(TControl* control, bool selectText) {
 
 int TFltkFormPeer::HandleKey(int event, Fl_Window* window) {
   if (!window_->shown()) return Fl::handle_(event, window);
-  const int key = Fl::event_key();
-  const TShiftState shift = ShiftStateOfEvent();
-  char character = KeyCharOfEvent();
   Fl_Widget* focusWidget = Fl::focus();
   TControl* focused = focusWidget && OfWindow(focusWidget->window()) == this ? ControlOfWidget(focusWidget) : nullptr;
-
-  // The form sees every character first.
-  if (character && form_.KeyPreview && form_.OnKeyPress) {
-    Guarded([&] { form_.OnKeyPress(&form_, character); });
-    if (character == 0 || !window_->shown()) return 1;
-  }
-
-  const bool plain = !(shift & (ssAlt | ssCtrl));
-  auto* focusedButton = dynamic_cast<TButton*>(focused);
-  if (key == FL_Tab && plain) {
-    if (TControl* next = NextFocus(form_, focused, (shift & ssShift) != 0)) {
-      FocusControl(next, true);
-      return 1;
-    }
-  }
-  if ((key == FL_Enter || key == FL_KP_Enter) && plain) {
-    if (TButton* target = focusedButton ? focusedButton : DefaultButton(form_)) {
-      target->Click();
-      return 1;
-    }
-  }
-  if (key == ' ' && focusedButton && plain) {
-    focusedButton->Click();
-    return 1;
-  }
-  if (key == FL_Escape) {
-    if (TButton* cancel = CancelButton(form_)) cancel->Click();
-    return 1;  // never left to FLTK, which would hide the window
-  }
-
-  if (auto* edit = dynamic_cast<TEdit*>(focused)) {
-    if (edit->OnKeyDown && event == FL_KEYBOARD) {
-      int virtualKey = VirtualKeyOfEvent();
-      Guarded([&] { edit->OnKeyDown(edit, virtualKey, shift); });
-      if (virtualKey == 0) return 1;
-    }
-    if (character && edit->OnKeyPress) {
-      Guarded([&] { edit->OnKeyPress(edit, character); });
-      if (character == 0) return 1;
-    }
-  }
-  return Fl::handle_(event, window);
+  // FLTK sends FL_SHORTCUT for a key that no widget was given as FL_KEYBOARD.
+  TKeyStroke stroke{VirtualKeyOfEvent(), KeyCharOfEvent(), ShiftStateOfEvent(), event == FL_KEYBOARD};
+  const TKeyOutcome outcome = HandleFormKey(form_, focused, stroke);
+  if (outcome.Focus) FocusControl(outcome.Focus, true);
+  // A character changed by a handler can't be handed on: the widget reads FLTK's event text.
+  return outcome.Used ? 1 : Fl::handle_(event, window);
 }
 
 int TFltkFormPeer::HandleWheel() {

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "PointerDisplayCount.h"
 #include "System.h"
 #include "X11Window.h"
@@ -139,7 +139,7 @@ class TLinuxSystem : public TSystem {
       return THandle(fd) + 1;  // 0 stays "none"
     }
     // The caller gives up quietly on "none"; this line is the only trace of why.
-    std::fprintf(stderr, "%s: cannot open the lock file %s\n", program_invocation_short_name, failures.c_str());
+    ReportDiagnostic("cannot open the lock file " + failures);
     return 0;
   }
 

@@ -1,7 +1,7 @@
 // Alignment of controls in their parents, as the window backend applies it on every resize.
 #include <gtest/gtest.h>
 
-#include "linux/FltkLayout.h"
+#include "Layout.h"
 
 namespace {
 

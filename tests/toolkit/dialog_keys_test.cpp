@@ -2,7 +2,7 @@
 // what pressing a button does.
 #include <gtest/gtest.h>
 
-#include "linux/FltkDialogKeys.h"
+#include "DialogKeys.h"
 
 namespace {
 

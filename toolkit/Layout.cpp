@@ -1,4 +1,4 @@
-#include "FltkLayout.h"
+#include "Layout.h"
 
 #include <algorithm>
 

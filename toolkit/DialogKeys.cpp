@@ -1,4 +1,4 @@
-#include "FltkDialogKeys.h"
+#include "DialogKeys.h"
 
 #include <algorithm>
 
