@@ -99,3 +99,5 @@ bool InstallPlatformBackend(std::string* error) {
   SetBackend(installed);
   return true;
 }
+
+HWND DesktopWindow() { return fl_display ? HWND(RootWindow(fl_display, fl_screen)) : 0; }
