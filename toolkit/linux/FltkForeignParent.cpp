@@ -19,9 +19,17 @@ struct TForeignParentEvents {
   static int glxErrorBase;  // -1: no GLX on the display
 
   // Errors that a window gone from under us causes: requests about it, about our windows inside
-  // it, and GL drawing into them.
+  // it, and GL drawing into them (whose graphics contexts and pixmaps, made for a window that was
+  // gone already, never came to be).
   static bool AboutAWindow(const XErrorEvent& error) {
-    if (error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code == BadMatch) return true;
+    switch (error.error_code) {
+      case BadWindow:
+      case BadDrawable:
+      case BadMatch:
+      case BadGC:
+      case BadPixmap:
+        return true;
+    }
     if (glxErrorBase < 0) return false;
     // GLXBadDrawable, GLXBadCurrentWindow, GLXBadCurrentDrawable, GLXBadWindow.
     const int glx = error.error_code - glxErrorBase;
