@@ -90,14 +90,15 @@ int RunHackMode(const std::vector<std::string>& args) {
   Form1->SetBounds(0, 0, area.Right - area.Left, area.Bottom - area.Top);
   Application->Guard([&] { Form1->StartClock(options.Text); });
 
-  if (options.ShowFps) {
-    auto drawScene = Form1->GLSceneViewer1->OnRender;
-    Form1->GLSceneViewer1->OnRender = [&rate, drawScene](int width, int height) {
-      drawScene(width, height);
-      rate.FrameDrawn(System().PerformanceCounter());
-      DrawFpsOverlay(FpsText(rate.FramesPerSecond()), width, height);
-    };
-  }
+  auto drawScene = Form1->GLSceneViewer1->OnRender;
+  Form1->GLSceneViewer1->OnRender = [&pacer, &rate, drawScene, showFps = options.ShowFps](int width, int height) {
+    drawScene(width, height);
+    const double now = System().PerformanceCounter();
+    pacer.FrameDrawn(now);
+    if (!showFps) return;
+    rate.FrameDrawn(now);
+    DrawFpsOverlay(FpsText(rate.FramesPerSecond()), width, height);
+  };
   // A frame (a cadencer step and a new picture) only once the delay after the last one is over.
   auto stepAndDraw = Application->OnIdle;
   Application->OnIdle = [&pacer, stepAndDraw](TObject* sender, bool& done) {
