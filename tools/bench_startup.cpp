@@ -10,8 +10,10 @@
 // buffer swap reaches Xvfb as one image) and the process's CPU time over the wall-clock time.
 //
 //   bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH] [--cold]
+//                 [--font FILE.ttf] [--keep-frames FOLDER]
 //
-// --cold turns Mesa's shader cache off for every program, so that each run compiles its shaders.
+// --cold turns Mesa's shader cache off for every program, so that each run compiles its shaders;
+// --keep-frames writes the screen as each program's first frame was seen (PPM), to look at.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -45,11 +47,13 @@ struct TOptions {
   int width = 1920, height = 1080, runs = 5;
   double seconds = 5;
   std::string clock, gltext = "/usr/libexec/xscreensaver/gltext";
+  std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool cold = false;
+  std::string framesFolder;  // where to keep each program's first frame; empty: nowhere
 };
 
 struct TProgram {
-  std::string label;
+  std::string label, file;  // file: a name for its pictures
   std::vector<std::string> argv;
 };
 
@@ -143,8 +147,23 @@ class TScreenWatch {
     return false;
   }
 
-  // Lets the screen settle: damage stops coming and the picture is gone.
+  // Writes the screen image last looked at as a PPM file.
+  void SaveImage(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width_ << " " << height_ << "\n255\n";
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const unsigned long p = XGetPixel(image_, x, y);
+        const char rgb[3] = {char((p >> 16) & 255), char((p >> 8) & 255), char(p & 255)};
+        out.write(rgb, 3);
+      }
+  }
+
+  // Lets the screen settle: damage stops coming and the picture is gone. A saver that drew on the
+  // root window itself leaves its last picture there: cleared to the black background.
   void WaitUntilBlank() {
+    XClearArea(display_, root_, 0, 0, 0, 0, False);
+    XSync(display_, False);
     for (int i = 0; i < 100; ++i) {
       while (WaitForDamage(0.05)) {
       }
@@ -170,6 +189,10 @@ pid_t Spawn(const TProgram& program, const std::string& display, const std::stri
   setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
   unsetenv("XSCREENSAVER_WINDOW");
+  // As the daemon runs its savers: its folder of savers and helpers (gltext's xscreensaver-text)
+  // first on the PATH.
+  const char* path = std::getenv("PATH");
+  setenv("PATH", ("/usr/libexec/xscreensaver:" + std::string(path ? path : "/usr/bin:/bin")).c_str(), 1);
   if (cold) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, 1), dup2(null, 2);
@@ -211,6 +234,8 @@ TRun RunOnce(const TProgram& program, TScreenWatch& screen, const TOptions& opti
     if (!screen.WaitForDamage(0.02)) continue;
     if (screen.ShowsAPicture()) {
       run.firstFrame = Now() - start;
+      if (!options.framesFolder.empty())
+        screen.SaveImage(options.framesFolder + "/" + program.file + "-first-frame.ppm");
       break;
     }
   }
@@ -248,6 +273,10 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
       options.clock = argv[++i];
     } else if (a == "--gltext" && hasValue) {
       options.gltext = argv[++i];
+    } else if (a == "--font" && hasValue) {
+      options.font = argv[++i];
+    } else if (a == "--keep-frames" && hasValue) {
+      options.framesFolder = argv[++i];
     } else if (a == "--cold") {
       options.cold = true;
     } else {
@@ -264,7 +293,8 @@ int main(int argc, char** argv) {
   options.clock = (std::filesystem::path(argv[0]).parent_path().parent_path() / "zindleclock").string();
   if (!ParseArguments(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH] [--cold]\n");
+                 "usage: bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH] [--cold]"
+                 " [--font FILE.ttf] [--keep-frames FOLDER]\n");
     return 2;
   }
   for (const std::string& program : {options.clock, options.gltext})
@@ -272,6 +302,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: can't run %s\n", program.c_str());
       return 1;
     }
+  if (access(options.font.c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "bench_startup: no font file %s (--font)\n", options.font.c_str());
+    return 1;
+  }
   TXvfb xvfb;
   TScreenWatch screen;
   if (!xvfb.Start(options.width, options.height) || !screen.Open(xvfb.Name())) {
@@ -283,10 +317,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(home + "/run");
   std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
 
+  // The clock runs from a folder of its own with a font file beside it, as installed with one:
+  // without it run mode would stop at the "Font not install!!!" box.
+  const std::string clock = home + "/zindleclock";
+  std::filesystem::copy_file(options.clock, clock);
+  std::filesystem::copy_file(options.font, home + "/JOKERMAN.TTF");
   const std::vector<TProgram> programs = {
-      {"zindleclock /s", {options.clock, "/s"}},
-      {"zindleclock -root", {options.clock, "-root"}},
-      {"gltext -root", {options.gltext, "-root"}},
+      {"zindleclock /s", "run-mode", {clock, "/s"}},
+      {"zindleclock -root", "hack-mode", {clock, "-root"}},
+      {"gltext -root", "gltext", {options.gltext, "-root"}},
   };
   // One warm-up run each (disk caches, the shader cache unless --cold), then the programs take
   // turns, so that a busy moment of the machine falls on all of them alike.
