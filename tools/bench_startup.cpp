@@ -5,7 +5,8 @@
 // drawn picture. The screen is looked at whenever the X server reports damage on the root window
 // (which sees drawing into every window on it); a picture counts as drawn when every 4th pixel of
 // every 4th row shows at least 16 distinct colours, which no cleared window does. The same test
-// for every program.
+// for every program. Beside it, the CPU time the process had used by then (median), which a busy
+// machine does not stretch.
 // Running: after the first frame, for --seconds, the damage reports counted as frames (every
 // buffer swap reaches Xvfb as one image) and the process's CPU time over the wall-clock time.
 //
@@ -221,6 +222,7 @@ double CpuSeconds(pid_t pid) {
 
 struct TRun {
   double firstFrame = -1;  // seconds; -1: none seen
+  double cpuToFirstFrame = 0;  // the process's CPU seconds by then: its own work, whatever the load
   double framesPerSecond = 0, cpuShare = 0;
 };
 
@@ -234,6 +236,7 @@ TRun RunOnce(const TProgram& program, TScreenWatch& screen, const TOptions& opti
     if (!screen.WaitForDamage(0.02)) continue;
     if (screen.ShowsAPicture()) {
       run.firstFrame = Now() - start;
+      run.cpuToFirstFrame = CpuSeconds(pid);
       if (!options.framesFolder.empty())
         screen.SaveImage(options.framesFolder + "/" + program.file + "-first-frame.ppm");
       break;
@@ -329,12 +332,14 @@ int main(int argc, char** argv) {
   };
   // One warm-up run each (disk caches, the shader cache unless --cold), then the programs take
   // turns, so that a busy moment of the machine falls on all of them alike.
-  std::vector<std::vector<double>> firstFrames(programs.size());
+  std::vector<std::vector<double>> firstFrames(programs.size()), cpuToFirstFrames(programs.size());
   for (const TProgram& program : programs) RunOnce(program, screen, options, xvfb.Name(), home, false);
   for (int r = 0; r < options.runs; ++r)
     for (size_t p = 0; p < programs.size(); ++p) {
       const TRun run = RunOnce(programs[p], screen, options, xvfb.Name(), home, false);
-      if (run.firstFrame >= 0) firstFrames[p].push_back(run.firstFrame);
+      if (run.firstFrame < 0) continue;
+      firstFrames[p].push_back(run.firstFrame);
+      cpuToFirstFrames[p].push_back(run.cpuToFirstFrame);
     }
   std::printf("first frame on a %dx%d Xvfb%s, seconds from start (median, min..max of %d runs):\n", options.width,
               options.height, options.cold ? ", shader cache off" : "", options.runs);
@@ -344,8 +349,9 @@ int main(int argc, char** argv) {
       std::printf("  %-20s no frame seen\n", programs[p].label.c_str());
       continue;
     }
-    std::printf("  %-20s %.3f  (%.3f..%.3f)\n", programs[p].label.c_str(), Median(t),
-                *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
+    std::printf("  %-20s %.3f  (%.3f..%.3f)  CPU by then %.3f s\n", programs[p].label.c_str(), Median(t),
+                *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
+                Median(cpuToFirstFrames[p]));
   }
 
   std::printf("running %.0f s after the first frame, each with its default delay:\n", options.seconds);
