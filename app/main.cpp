@@ -2,7 +2,8 @@
 //
 // The window's screensaver host reads the command line while the window is created and enters
 // its mode (settings, password change, preview or run). "--snapshot" instead renders the clock
-// into a PNG file without any window.
+// into a PNG file without any window; hack mode runs it as an XScreenSaver saver (HackMode.h).
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -10,14 +11,30 @@
 #include "Diagnostics.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "HackMode.h"
+#include "HackOptions.h"
 #include "Platform.h"
 #include "SnapshotCommand.h"
 #include "System.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--snapshot")
-    return RunSnapshotCommand(std::vector<std::string>(argv + 2, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  switch (ClassifyCommandLine(args)) {
+    case TProgramRequest::Snapshot:
+      return RunSnapshotCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    case TProgramRequest::Help:
+      std::fputs(ProgramHelp().c_str(), stdout);
+      return 0;
+    case TProgramRequest::Version:
+      std::printf("zindleclock %s\n", ZC_VERSION);
+      return 0;
+    case TProgramRequest::HackMode:
+      SetCommandLine(argc, argv);
+      return RunHackMode(args);
+    case TProgramRequest::WindowsSwitches:
+      break;
+  }
 
   SetCommandLine(argc, argv);
   std::string error;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "EmbeddedResources.h"
@@ -98,8 +99,12 @@ void TForm1::FormCreate(TObject*) {
     ImageConfig->SetVisible(true);
     return;
   }
+  StartClock();
+}
+
+void TForm1::StartClock(const std::optional<std::string>& title) {
   GLSceneViewer1->SetVisible(true);
-  Text1->Text = ReadTitleText();
+  Text1->Text = title ? *title : ReadTitleText();
 
   if (AddFontFile(FontFilePath()) == 0) ShowMessage("Font not install!!!");
   BroadcastFontChange();

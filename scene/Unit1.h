@@ -3,6 +3,7 @@
 // camera.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Forms.h"
@@ -43,6 +44,9 @@ class TForm1 : public TForm {
   // Event handlers.
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
+  // The clock's start-up, which FormCreate runs with the mode letter "S": viewer shown, title
+  // (the stored one unless one is given), display font, hand start angles, numerals.
+  void StartClock(const std::optional<std::string>& title = std::nullopt);
   void AddNumeral(int x, int y, const std::string& text, float angle);
   void GLCadencer1Progress(TObject* sender, double deltaTime, double newTime);
   void NumeralProgress(TGLBaseSceneObject* sender, double deltaTime, double newTime);

@@ -179,6 +179,11 @@ void TForm::Close() {
   if (Application->MainForm == this) Application->Terminate();
 }
 
+void TForm::ParentWindowGone() {
+  Hide();
+  if (Application && Application->MainForm == this) Application->Terminate();
+}
+
 TModalResult TForm::ShowModal() {
   ModalResult = mrNone;
   modal_ = true;

@@ -234,7 +234,9 @@ class TForm : public TWinControl {
   bool KeyPreview = false;
   bool ShowHint = false;
   std::string IconResource;  // name of a built-in picture
-  HWND ParentWindow = 0;  // a foreign window this form lives in; 0: a top-level window
+  // A foreign window this form lives in, at its top-left corner; 0: a top-level window. With
+  // Align alClient the form fills that window and follows its size.
+  HWND ParentWindow = 0;
 
   TNotifyEvent OnCreate, OnDestroy, OnResize, OnShow;
   TKeyPressEvent OnKeyPress;
@@ -252,6 +254,9 @@ class TForm : public TWinControl {
   // Asks the form to close: a modal form ends its modal run with mrCancel; the main form ends
   // the application.
   void Close();
+  // The foreign window the form lived in went away, and its window with it: the form is hidden,
+  // and the main form's loss ends the application (no close query: nothing is left to keep).
+  void ParentWindowGone();
   TModalResult ShowModal();
   TModalResult ModalResult = mrNone;
   // The native window; 0 before the form is first shown.

@@ -9,6 +9,7 @@ packages=(
   libfltk1.3-dev libx11-dev
   googletest libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick
+  xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
   fonts-dejavu-core fonts-liberation
 )
 

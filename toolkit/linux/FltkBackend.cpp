@@ -1,5 +1,6 @@
 // The window-system backend on FLTK and X11, and its installation.
 #include "Backend.h"
+#include "FltkForeignParent.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkLook.h"
@@ -59,6 +60,7 @@ class TFltkBackend : public TBackend {
   void ProcessEvents(double maxWaitSeconds) override {
     if (maxWaitSeconds > 0) Fl::wait(maxWaitSeconds);
     else Fl::check();
+    ProcessForeignParents();
     ShowDrawError();
   }
 
@@ -88,6 +90,7 @@ bool InstallPlatformBackend(std::string* error) {
     return false;
   }
   fl_open_display(display);
+  InstallForeignParentHandling();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
   SetPointerDisplayListener(UpdatePointerOfAllForms);
@@ -96,3 +99,5 @@ bool InstallPlatformBackend(std::string* error) {
   SetBackend(installed);
   return true;
 }
+
+HWND DesktopWindow() { return fl_display ? HWND(RootWindow(fl_display, fl_screen)) : 0; }

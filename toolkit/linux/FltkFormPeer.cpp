@@ -4,6 +4,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DialogKeys.h"
@@ -130,6 +131,7 @@ void TFltkFormPeer::WindowPropertiesChanged() {
     // A new home: put the window there (or back on the desktop) as at a first show.
     window_->hide();
     embeddedIn_ = 0;
+    parentWatch_.reset();
     ApplyBeforeShow();
     window_->show();
     ApplyAfterShow();
@@ -172,16 +174,16 @@ bool TFltkFormPeer::WantsFullScreen() const {
 }
 
 void TFltkFormPeer::ApplyBeforeShow() {
-  bool embed = false;
-  if (form_.ParentWindow) {
-    TRect parentRect;
-    embed = QueryWindowRect(fl_display, Window(form_.ParentWindow), parentRect);
-    if (!embed)
-      std::fprintf(stderr, "%s: the parent window %llu does not exist; showing a top-level window instead\n",
-                   form_.Caption.c_str(), static_cast<unsigned long long>(form_.ParentWindow));
-  }
+  // A foreign parent that no longer exists went away since it was chosen: the window still goes
+  // the embedded way, and the watch set up when it moves in finds the parent gone.
+  const bool embed = form_.ParentWindow != 0;
   int width = 0, height = 0;
   ClientSizeOf(form_, width, height);
+  TRect parentRect;
+  if (embed && form_.Align == alClient && QueryWindowRect(fl_display, Window(form_.ParentWindow), parentRect)) {
+    width = std::max(1, parentRect.Right - parentRect.Left);
+    height = std::max(1, parentRect.Bottom - parentRect.Top);
+  }
   window_->border(!embed && form_.BorderStyle != bsNone);
   // A window the manager doesn't take on can be moved into the foreign window cleanly.
   window_->UseOverrideRedirect(embed);
@@ -202,8 +204,7 @@ void TFltkFormPeer::ApplyAfterShow() {
   const Window xid = fl_xid(window_.get());
   if (!xid) return;
   if (form_.ParentWindow && !embeddedIn_ && window_->override()) {
-    embeddedIn_ = form_.ParentWindow;
-    ReparentWindow(xid, Window(embeddedIn_), 0, 0);
+    EmbedInto(form_.ParentWindow);
     return;
   }
   // First, with no round trip before it: it then reaches the server with the map request, before
@@ -226,6 +227,21 @@ void TFltkFormPeer::ApplyAfterShow() {
     if (form_.FormStyle == fsStayOnTop || fullScreen) RaiseWindow(xid);
   }
   if (fullScreen) ActivateWindow(xid);
+}
+
+void TFltkFormPeer::EmbedInto(HWND parent) {
+  embeddedIn_ = parent;
+  // Watched before the move, so that a parent going away at any moment from here on is noticed.
+  parentWatch_ = std::make_unique<TForeignParentWatch>(
+      Window(parent), fl_xid(window_.get()), [this](int width, int height) { ParentResized(width, height); },
+      [this] { Guarded([this] { form_.ParentWindowGone(); }); });
+  ReparentWindow(fl_xid(window_.get()), Window(parent), 0, 0);
+}
+
+void TFltkFormPeer::ParentResized(int width, int height) {
+  if (form_.Align != alClient || !window_->shown()) return;
+  if (width == window_->w() && height == window_->h()) return;
+  window_->resize(0, 0, std::max(1, width), std::max(1, height));
 }
 
 void TFltkFormPeer::SetIcon() {

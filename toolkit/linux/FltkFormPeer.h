@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Backend.h"
+#include "FltkForeignParent.h"
 
 class TFltkFormPeer;
 
@@ -62,10 +63,13 @@ class TFltkFormPeer : public TFormPeer {
   bool WantsFullScreen() const;
   void SetIcon();
   void NotifyResize(bool always);
+  void EmbedInto(HWND parent);
+  void ParentResized(int width, int height);
 
   TForm& form_;
   std::unique_ptr<TFltkFormWindow> window_;
   HWND embeddedIn_ = 0;  // the foreign window we were put into
+  std::unique_ptr<TForeignParentWatch> parentWatch_;  // while embedded
   int notifiedWidth_ = -1, notifiedHeight_ = -1;
   int pointerX_ = -1, pointerY_ = -1;  // last seen over the window, in its pixels
   bool inRelayout_ = false;

@@ -1,0 +1,139 @@
+#include "HackOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+// An option's name without its leading dashes ("-fps" and "--fps" alike); "" for other words.
+std::string OptionName(const std::string& word) {
+  if (word.size() > 2 && word.compare(0, 2, "--") == 0) return word.substr(2);
+  if (word.size() > 1 && word[0] == '-' && word[1] != '-') return word.substr(1);
+  return {};
+}
+
+bool IsHackOption(const std::string& word) {
+  static const char* const kNames[] = {"root", "window-id", "text", "delay", "fps"};
+  const std::string name = OptionName(word);
+  return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+}
+
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-help"; }
+bool IsVersion(const std::string& word) { return word == "--version" || word == "-version"; }
+
+// Whole microseconds from 0 to the maximum, in decimal digits only.
+std::optional<long> ParseDelay(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxHackDelayMicroseconds) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+TProgramRequest ClassifyCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) return TProgramRequest::WindowsSwitches;
+  const std::string& first = args[0];
+  if (first == "--snapshot") return TProgramRequest::Snapshot;
+  if (IsHelp(first) && first[1] == '-') return TProgramRequest::Help;
+  if (IsVersion(first) && first[1] == '-') return TProgramRequest::Version;
+  if (!IsHackOption(first)) return TProgramRequest::WindowsSwitches;
+  // In hack mode, where a value can't be --help (it follows its option), either one wins.
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string name = OptionName(args[i]);
+    if (name == "text" || name == "delay" || name == "window-id") {
+      ++i;  // its value, whatever it reads
+      continue;
+    }
+    if (IsHelp(args[i])) return TProgramRequest::Help;
+    if (IsVersion(args[i])) return TProgramRequest::Version;
+  }
+  return TProgramRequest::HackMode;
+}
+
+std::string ParseHackOptions(const std::vector<std::string>& args, THackOptions& options) {
+  options = THackOptions();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    const std::string name = IsHackOption(word) ? OptionName(word) : std::string();
+    if (name.empty()) return "unknown option \"" + word + "\"";
+    if (name == "root") {
+      options.Root = true;
+      continue;
+    }
+    if (name == "fps") {
+      options.ShowFps = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return word + " needs a value";
+    const std::string& value = args[++i];
+    if (name == "text") {
+      options.Text = value;
+    } else if (name == "delay") {
+      const std::optional<long> delay = ParseDelay(value);
+      if (!delay) return word + " wants whole microseconds from 0 to 10000000, not \"" + value + "\"";
+      options.DelayMicroseconds = *delay;
+    } else {  // window-id
+      options.WindowId = ParseWindowId(value);
+      if (!options.WindowId) return "\"" + value + "\" is not a window id (decimal, or hex with 0x)";
+    }
+  }
+  if (!options.Root && !options.WindowId) return "say where to draw: -root or -window-id ID";
+  return {};
+}
+
+std::optional<std::uint32_t> ParseWindowId(const std::string& text) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * (hex ? 16 : 10) + std::uint64_t(digit);
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+  }
+  if (value == 0) return std::nullopt;
+  return std::uint32_t(value);
+}
+
+std::string ChooseHackWindow(const THackOptions& options, const char* environmentValue, std::uint32_t& window) {
+  window = 0;
+  if (options.WindowId) {
+    window = *options.WindowId;
+    return {};
+  }
+  if (!environmentValue || !*environmentValue) return {};
+  const std::optional<std::uint32_t> id = ParseWindowId(environmentValue);
+  if (!id) return "XSCREENSAVER_WINDOW=\"" + std::string(environmentValue) + "\" is not a window id";
+  window = *id;
+  return {};
+}
+
+std::string ProgramHelp() {
+  return "3D Zindle Clock 2: an animated 3D clock screensaver.\n"
+         "\n"
+         "Screensaver switches (only the second character of the first argument counts):\n"
+         "  zindleclock [/c]           the settings dialog: the clock's title\n"
+         "  zindleclock /s             the clock, full screen; a typed key ends it\n"
+         "  zindleclock /p WINDOW-ID   the preview picture inside that window (decimal id)\n"
+         "  zindleclock /a WINDOW-ID   password change (nothing to change on Linux)\n"
+         "\n"
+         "As an XScreenSaver saver (\"hack\"):\n"
+         "  zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]\n"
+         "  -root                draw into $XSCREENSAVER_WINDOW, or the root window when unset\n"
+         "  -window-id ID        draw into window ID (decimal, or hex with 0x)\n"
+         "  -text TEXT           the title for this run instead of the stored one\n"
+         "  -delay MICROSECONDS  sleep after each frame (default 20000; 0: no pause)\n"
+         "  -fps                 show the frame rate\n"
+         "  It ends on SIGTERM or SIGINT, or when its window goes away.\n"
+         "\n"
+         "  zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n"
+         "  zindleclock --help | --version\n";
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The real XScreenSaver daemon runs the clock as its only saver: on activation our process runs
+# with the daemon's window and draws the clock into it; deactivation ends it, with no X error and
+# no process left behind (the daemon does not log its savers' exit status: hack_mode_test.sh
+# checks that SIGTERM, the daemon's way to stop a saver, ends the clock with status 0). The daemon refuses to run savers as root, so it runs as "nobody",
+# with a home of its own and a copy of the program that user can run.
+source "$(dirname "$0")/lib.sh"
+command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (tools/install-deps.sh)"
+id nobody >/dev/null 2>&1 || fail "no user 'nobody' to run the daemon as"
+e2e_start
+
+SAVER_DIR=$(mktemp -d /tmp/zc-xscreensaver-XXXXXX)
+trap 'e2e_cleanup; rm -rf "$SAVER_DIR"' EXIT
+chmod 755 "$SAVER_DIR"
+mkdir "$SAVER_DIR/bin" "$SAVER_DIR/home"
+cp "$CLOCK" "$SAVER_DIR/bin/zindleclock"
+chmod 755 "$SAVER_DIR/bin" "$SAVER_DIR/bin/zindleclock"
+cat >"$SAVER_DIR/home/.xscreensaver" <<EOF
+mode: one
+selected: 0
+lock: False
+splash: False
+fade: False
+unfade: False
+timeout: 0:30:00
+programs: GL: $SAVER_DIR/bin/zindleclock -root -text "Daemon" \\n
+EOF
+chown -R nobody:nogroup "$SAVER_DIR/home"
+as_nobody() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME="$SAVER_DIR/home" DISPLAY="$DISPLAY" \
+    PATH=/usr/bin:/bin "$@"
+}
+clock_pids() { pgrep -f "^$SAVER_DIR/bin/zindleclock" || true; }
+
+as_nobody xscreensaver -no-splash -verbose >"$E2E_DIR/daemon.log" 2>&1 &
+E2E_PIDS+=($!)
+for i in $(seq 100); do as_nobody xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+
+as_nobody xscreensaver-command -activate >/dev/null
+for i in $(seq 100); do [ -n "$(clock_pids)" ] && break; sleep 0.1; done
+pid=$(clock_pids)
+[ -n "$pid" ] || fail "the daemon started no clock: $(tail -5 "$E2E_DIR/daemon.log")"
+window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+[ -n "$window" ] || fail "the clock runs without the daemon's window"
+grep -q "on window $window" "$E2E_DIR/daemon.log" || fail "not the daemon's window $window: $(grep forked "$E2E_DIR/daemon.log")"
+# Our window inside the daemon's, drawing: a sky, and a picture that moves.
+for i in $(seq 100); do
+  xwininfo -children -id "$window" 2>/dev/null | grep -q "child" && break
+  sleep 0.1
+done
+# The first frame may take a while on a busy machine (a new home: no shader cache yet).
+for i in $(seq 60); do
+  screenshot "$E2E_DIR/daemon1.png"
+  std=$(/usr/bin/convert "$E2E_DIR/daemon1.png" -colorspace Gray -format "%[fx:standard_deviation]" info:)
+  awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' && break
+  sleep 0.5
+done
+awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' || fail "a flat screen under the daemon (deviation $std)"
+sleep 0.5
+screenshot "$E2E_DIR/daemon2.png"
+IFS=, read -r r g b <<<"$(pixel "$E2E_DIR/daemon1.png" 1000 20)"
+((b > r + 40 && b > 150)) || fail "no sky on the daemon's screen: $r,$g,$b"
+changed=$(/usr/bin/compare -metric AE -fuzz 5% "$E2E_DIR/daemon1.png" "$E2E_DIR/daemon2.png" null: 2>&1 || true)
+((${changed%% *} > 200)) || fail "the clock does not move under the daemon ($changed pixels changed)"
+note "the daemon runs the clock in its window $window"
+
+as_nobody xscreensaver-command -deactivate >/dev/null
+for i in $(seq 100); do [ -z "$(clock_pids)" ] && break; sleep 0.1; done
+[ -z "$(clock_pids)" ] || fail "the clock still runs after deactivation"
+grep -Eq "X Error|X error|Bad[A-Z][a-z]+ \(" "$E2E_DIR/daemon.log" && fail "an X error: $(grep -E "X Error|X error" "$E2E_DIR/daemon.log")"
+grep -Eq "zindleclock.*(signal|crashed|exited with status [1-9])" "$E2E_DIR/daemon.log" &&
+  fail "the clock did not end cleanly: $(grep zindleclock "$E2E_DIR/daemon.log" | tail -3)"
+note "deactivation ends it cleanly and leaves no process"

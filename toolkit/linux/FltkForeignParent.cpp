@@ -1,0 +1,155 @@
+#include "FltkForeignParent.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "X11Window.h"
+
+// Everything here runs on the one user-interface thread; the error handler too (Xlib calls it
+// while reading from the connection).
+struct TForeignParentEvents {
+  static std::vector<TForeignParentWatch*> watches;
+  static bool anyParentLost;                 // then errors about dead windows are explained
+  static std::vector<XErrorEvent> setAside;  // errors waiting for an explanation
+  static XErrorHandler previousHandler;
+  static int glxErrorBase;  // -1: no GLX on the display
+
+  // Errors that a window gone from under us causes: requests about it, about our windows inside
+  // it, and GL drawing into them (whose graphics contexts and pixmaps, made for a window that was
+  // gone already, never came to be).
+  static bool AboutAWindow(const XErrorEvent& error) {
+    switch (error.error_code) {
+      case BadWindow:
+      case BadDrawable:
+      case BadMatch:
+      case BadGC:
+      case BadPixmap:
+        return true;
+    }
+    if (glxErrorBase < 0) return false;
+    // GLXBadDrawable, GLXBadCurrentWindow, GLXBadCurrentDrawable, GLXBadWindow.
+    const int glx = error.error_code - glxErrorBase;
+    return glx == 2 || glx == 5 || glx == 11 || glx == 12;
+  }
+
+  static int HandleError(Display* display, XErrorEvent* error) {
+    if ((!watches.empty() || anyParentLost) && AboutAWindow(*error)) {
+      setAside.push_back(*error);
+      return 0;
+    }
+    return previousHandler ? previousHandler(display, error) : 0;
+  }
+
+  // Sees the X events before FLTK does.
+  static int HandleEvent(void* event, void*) {
+    const XEvent& x = *static_cast<const XEvent*>(event);
+    if (x.type == DestroyNotify) {
+      for (TForeignParentWatch* watch : watches) {
+        const Window gone = x.xdestroywindow.window;
+        if (gone != watch->parent_ && gone != watch->child_) continue;
+        watch->gone_ = true;
+        anyParentLost = true;
+        // Our window went with it: FLTK would otherwise make a new top-level one in its place.
+        if (gone == watch->child_) return 1;
+      }
+    } else if (x.type == ConfigureNotify) {
+      for (TForeignParentWatch* watch : watches)
+        if (x.xconfigure.window == watch->parent_) {
+          watch->pendingWidth_ = x.xconfigure.width;
+          watch->pendingHeight_ = x.xconfigure.height;
+        }
+    }
+    return 0;
+  }
+
+  static bool Watched(TForeignParentWatch* watch) {
+    return std::find(watches.begin(), watches.end(), watch) != watches.end();
+  }
+
+  // Prints an error the way Xlib's default handler does, without ending the program.
+  static void Print(const XErrorEvent& error) {
+    char text[256] = "", request[256] = "", number[32];
+    XGetErrorText(fl_display, error.error_code, text, sizeof text);
+    std::snprintf(number, sizeof number, "%d", error.request_code);
+    XGetErrorDatabaseText(fl_display, "XRequest", number, number, request, sizeof request);
+    std::fprintf(stderr, "X error: %s, request %s (%d.%d), resource 0x%lx\n", text, request, error.request_code,
+                 error.minor_code, error.resourceid);
+  }
+
+  static void Report() {
+    // A callback may end any watch, its own included.
+    const std::vector<TForeignParentWatch*> current = watches;
+    for (TForeignParentWatch* watch : current) {
+      if (!Watched(watch)) continue;
+      if (watch->gone_) {
+        if (!watch->goneReported_) {
+          watch->goneReported_ = true;
+          if (watch->onGone_) watch->onGone_();
+        }
+      } else if (watch->pendingWidth_ >= 0) {
+        const int width = watch->pendingWidth_, height = watch->pendingHeight_;
+        watch->pendingWidth_ = watch->pendingHeight_ = -1;
+        if (watch->onResized_) watch->onResized_(width, height);
+      }
+    }
+  }
+
+  static void ExplainErrors() {
+    if (setAside.empty()) return;
+    std::vector<XErrorEvent> errors;
+    errors.swap(setAside);
+    for (TForeignParentWatch* watch : watches) {
+      if (watch->gone_) continue;
+      TRect rect;
+      if (!QueryWindowRect(fl_display, watch->parent_, rect)) {
+        watch->gone_ = true;
+        anyParentLost = true;
+      }
+    }
+    if (anyParentLost) return;
+    for (const XErrorEvent& error : errors) Print(error);
+  }
+};
+
+std::vector<TForeignParentWatch*> TForeignParentEvents::watches;
+bool TForeignParentEvents::anyParentLost = false;
+std::vector<XErrorEvent> TForeignParentEvents::setAside;
+XErrorHandler TForeignParentEvents::previousHandler = nullptr;
+int TForeignParentEvents::glxErrorBase = -1;
+
+TForeignParentWatch::TForeignParentWatch(Window parent, Window child, std::function<void(int, int)> onResized,
+                                         std::function<void()> onGone)
+    : parent_(parent), child_(child), onResized_(std::move(onResized)), onGone_(std::move(onGone)) {
+  TForeignParentEvents::watches.push_back(this);
+  // Adds to what we already hear of the window (FLTK listens to the root's properties). A parent
+  // gone already fails here, and the error tells.
+  XWindowAttributes attributes{};
+  long mask = StructureNotifyMask;
+  if (XGetWindowAttributes(fl_display, parent, &attributes)) mask |= attributes.your_event_mask;
+  XSelectInput(fl_display, parent, mask);
+  XFlush(fl_display);
+}
+
+TForeignParentWatch::~TForeignParentWatch() {
+  auto& watches = TForeignParentEvents::watches;
+  watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+void InstallForeignParentHandling() {
+  static bool installed = false;
+  if (installed || !fl_display) return;
+  installed = true;
+  int opcode = 0, eventBase = 0, errorBase = 0;
+  if (XQueryExtension(fl_display, "GLX", &opcode, &eventBase, &errorBase)) TForeignParentEvents::glxErrorBase = errorBase;
+  TForeignParentEvents::previousHandler = XSetErrorHandler(TForeignParentEvents::HandleError);
+  Fl::add_system_handler(TForeignParentEvents::HandleEvent, nullptr);
+}
+
+void ProcessForeignParents() {
+  TForeignParentEvents::ExplainErrors();
+  TForeignParentEvents::Report();
+}

@@ -1,0 +1,42 @@
+// Our windows inside a window of another program (a screensaver chooser's preview area, the
+// screensaver daemon's window), which may be resized or go away at any moment.
+//
+// When the foreign window goes away the X server destroys ours with it, and every request still
+// on its way about either fails. Those errors must not end the program (Xlib's default handler
+// exits): while a foreign window is watched, errors about windows and drawables are set aside
+// and explained afterwards by asking whether the watched windows still exist. Errors that no
+// missing window explains are printed as Xlib would, and the program goes on.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+class TForeignParentWatch {
+ public:
+  // Watches parent, in which our window child lives: onResized (new client size in pixels) when
+  // the parent's size changes, onGone once when the parent (or child with it) goes away. Both
+  // run from ProcessForeignParents, never inside X event or error handling.
+  TForeignParentWatch(Window parent, Window child, std::function<void(int width, int height)> onResized,
+                      std::function<void()> onGone);
+  ~TForeignParentWatch();
+  TForeignParentWatch(const TForeignParentWatch&) = delete;
+  TForeignParentWatch& operator=(const TForeignParentWatch&) = delete;
+
+  Window Parent() const { return parent_; }
+  bool Gone() const { return gone_; }
+
+ private:
+  friend struct TForeignParentEvents;
+  Window parent_, child_;
+  std::function<void(int, int)> onResized_;
+  std::function<void()> onGone_;
+  bool gone_ = false, goneReported_ = false;
+  int pendingWidth_ = -1, pendingHeight_ = -1;  // a size not yet handed to onResized
+};
+
+// Installs the error handler and the event watch on FLTK's display; once, after it is open.
+void InstallForeignParentHandling();
+// Runs after each pass of the event loop: explains set-aside errors and calls the watches'
+// onResized and onGone.
+void ProcessForeignParents();
