@@ -148,38 +148,60 @@ TEST_F(SaverClosing, ATypedKeyClosesAndIsLeftUnchanged) {
 
 // ---- Form mouse moves -----------------------------------------------------------------------
 
-TEST_F(SaverClosing, TheFirstFiveMouseMovesAreIgnored) {
-  int queries = 0;
-  TScreenSaver& s = Run({ssoAutoHookMouseEvents}, [&](TScreenSaver& s) {
-    s.OnCloseQuery = [&](TObject*, bool& canClose) {
-      ++queries;
-      canClose = false;
-    };
-  });
-  ASSERT_TRUE(form->OnMouseMoveForm);
-  EXPECT_FALSE(form->OnKeyPress);
-  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, move);
-  EXPECT_EQ(queries, 0);
-  EXPECT_EQ(s.MouseMoveAllowance(), 0);
-  form->OnMouseMoveForm(form, 0, 6, 6);
-  EXPECT_EQ(queries, 1);
-  form->OnMouseMoveForm(form, ssLeft, 7, 7);
-  EXPECT_EQ(queries, 2);  // the allowance is never given back
-  EXPECT_EQ(s.MouseMoveAllowance(), 0);
+// The first five form mouse moves are ignored; the sixth and every later one runs the close
+// query, and the allowance never comes back.
+TEST_F(SaverClosing, FormMouseMovesCloseAfterAnAllowanceOfFive) {
+  struct Case {
+    int moves;
+    bool veto;
+    int allowance, queries;
+    bool closed;
+  };
+  const Case cases[] = {
+      {0, false, 5, 0, false}, {1, false, 4, 0, false}, {5, false, 0, 0, false},
+      {6, false, 0, 1, true},  {6, true, 0, 1, false},  {9, true, 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.moves) + (c.veto ? " moves, each close vetoed" : " moves"));
+    RestartProgram();
+    int queries = 0;
+    TScreenSaver& s = Run({ssoAutoHookMouseEvents}, [&](TScreenSaver& s) {
+      s.OnCloseQuery = [&queries, veto = c.veto](TObject*, bool& canClose) {
+        ++queries;
+        if (veto) canClose = false;
+      };
+    });
+    ASSERT_TRUE(form->OnMouseMoveForm);
+    EXPECT_FALSE(form->OnKeyPress);
+    for (int move = 1; move <= c.moves; ++move) form->OnMouseMoveForm(form, move % 2 ? TShiftState(ssLeft) : 0, move, 2 * move);
+    EXPECT_EQ(s.MouseMoveAllowance(), c.allowance);
+    EXPECT_EQ(queries, c.queries);
+    EXPECT_EQ(Closed(), c.closed);
+    EXPECT_EQ(StillRunning(), !c.closed);
+    EXPECT_EQ(system.cursorCount, c.closed ? 0 : -1);
+  }
 }
 
-TEST_F(SaverClosing, TheSixthMouseMoveCloses) {
-  Run({ssoAutoHookMouseEvents});
-  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, 0);
-  EXPECT_TRUE(StillRunning());
-  form->OnMouseMoveForm(form, 0, 6, 0);
-  EXPECT_TRUE(Closed());
-}
-
-TEST_F(SaverClosing, WithTheProgramsOptionsTheMouseNeverCloses) {
-  Run();
-  EXPECT_FALSE(form->OnMouseMoveForm);
-  EXPECT_TRUE(StillRunning());
+// Without the mouse options, neither mouse moves over the form nor a pointer that moves between
+// polls reach the close query, however many there are.
+TEST_F(SaverClosing, WithoutTheMouseOptionsTheMouseNeverCloses) {
+  const TScreenSaverOptions optionSets[] = {
+      kProgramOptions, {}, {ssoAutoAdjustFormProperties}, {ssoAutoHookKeyboardEvents}};
+  for (const TScreenSaverOptions options : optionSets) {
+    SCOPED_TRACE("options " + std::to_string(options.Byte()));
+    RestartProgram();
+    int queries = 0;
+    Run(options, [&queries](TScreenSaver& s) { s.OnCloseQuery = [&queries](TObject*, bool&) { ++queries; }; });
+    for (int i = 1; i <= 12; ++i) {
+      if (form->OnMouseMoveForm) form->OnMouseMoveForm(form, ssLeft, 7 * i, 5 * i);
+      system.cursor = {30 * i, 20 * i};
+      for (TTimer* timer : backend.startedTimers)
+        if (timer->Enabled()) timer->OnTimer(timer);
+    }
+    EXPECT_EQ(queries, 0);
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(system.cursorCount, -1);
+  }
 }
 
 // ---- Pointer poll ---------------------------------------------------------------------------

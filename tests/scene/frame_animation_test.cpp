@@ -1,25 +1,72 @@
-// The clock's motion at every cadencer step.
+// The clock's motion at every cadencer step: sun, clock swing, title nod, hands and numerals,
+// each against orientations worked out from rotation matrices; the cadencer's stop after an
+// error.
 #include <cmath>
+#include <stdexcept>
 
 #include "ClockFixture.h"
+#include "NumeralTable.h"
+#include "Rotations.h"
 
 namespace {
 
 using FrameAnimation = ClockFixture;
 
-double AngleBetween(const TVector3f& a, const TVector3f& b) {
-  return RadToDeg(std::acos(std::clamp(double(a.X) * b.X + double(a.Y) * b.Y + double(a.Z) * b.Z, -1.0, 1.0)));
+constexpr double kPiD = 3.14159265358979323846;
+const double kSqrt2 = std::sqrt(2.0), kSqrt3 = std::sqrt(3.0);
+
+// What one step at scene time t sets, worked out by hand at times where the cosines are known.
+struct TFrameRow {
+  const char* name;
+  double t;
+  double sun, clockTurn, clockPitch, titlePitch;  // degrees
+  double seconds, minutes, hours;                 // the hands' own roll, degrees
+};
+const TFrameRow kFrames[] = {
+    {"t = 5/2 pi", kPiD * 5 / 2, 25 * kSqrt2, 0, -22.5 * kSqrt3, 0, 15 * kPiD, -kPiD / 4, -kPiD / 48},
+    {"t = 5 pi", kPiD * 5, 0, -90, 22.5, -45, 30 * kPiD, -kPiD / 2, -kPiD / 24},
+    {"t = 15/2 pi", kPiD * 15 / 2, -25 * kSqrt2, 0, 0, 0, 45 * kPiD, -kPiD * 3 / 4, -kPiD / 16},
+    {"t = 10 pi", kPiD * 10, -50, 90, -22.5, 45, 60 * kPiD, -kPiD, -kPiD / 12},
+};
+
+TEST_F(FrameAnimation, OneStepSetsEveryRowFromTheSceneTime) {
+  for (const TFrameRow& row : kFrames) {
+    SCOPED_TRACE(row.name);
+    RestartProgram();
+    TForm1& form = CreateClock();
+    StepAt(row.t);
+    EXPECT_NEAR(form.SKY->SunElevation(), row.sun, 1e-4);
+    EXPECT_NEAR(form.Clock->TurnAngle(), row.clockTurn, 1e-4);
+    EXPECT_NEAR(form.Clock->PitchAngle(), row.clockPitch, 1e-4);
+    EXPECT_NEAR(form.Text1->PitchAngle(), row.titlePitch, 1e-4);
+    // The clock turns about its own Up first, then pitches about its own turned X axis.
+    ExpectOrientation(*form.Clock, TurnThenPitch(row.clockTurn, row.clockPitch));
+    ExpectOrientation(*form.Text1, RotX(-row.titlePitch));
+    ExpectOrientation(*form.ss, RotZ(row.seconds));
+    ExpectOrientation(*form.mm, RotZ(row.minutes));
+    ExpectOrientation(*form.hh, RotZ(row.hours));
+  }
 }
 
-TEST_F(FrameAnimation, FirstStepTurnsTheClockEdgeOnAndSetsTheSun) {
+TEST_F(FrameAnimation, TheClockSwingFollowsTheSequenceOfSteps) {
   TForm1& form = CreateClock();
-  StepAt(0.001);
-  EXPECT_NEAR(form.SKY->SunElevation(), 50, 1e-3);
-  EXPECT_NEAR(form.Clock->TurnAngle(), 90, 1e-3);
-  EXPECT_NEAR(form.Clock->PitchAngle(), 45, 1e-3);
-  EXPECT_NEAR(form.Text1->PitchAngle(), 45, 1e-3);
-  // Edge-on: the face's normal is square to the line of sight (+Z).
-  EXPECT_NEAR(form.Clock->Direction.Z, 0, 1e-3);
+  for (const TFrameRow& row : kFrames) StepAt(row.t);
+  // Each step turns by the change from the previous values, about the clock's current axes.
+  TRotation expected = TurnThenPitch(0, 0);
+  double turn = 0, pitch = 0;
+  for (const TFrameRow& row : kFrames) {
+    expected = expected * TurnThenPitch(row.clockTurn - turn, row.clockPitch - pitch);
+    turn = row.clockTurn;
+    pitch = row.clockPitch;
+  }
+  ExpectOrientation(*form.Clock, expected);
+  ExpectOrientation(*form.Text1, RotX(-45));  // a pitch alone: only the last value counts
+  // The same final values in one step give another orientation.
+  const TVector3f stepped = form.Clock->Direction;
+  RestartProgram();
+  TForm1& direct = CreateClock();
+  StepAt(kFrames[3].t);
+  EXPECT_GT(std::abs(direct.Clock->Direction.X - stepped.X) + std::abs(direct.Clock->Direction.Y - stepped.Y), 0.1);
 }
 
 TEST_F(FrameAnimation, HandsTurnAtTheirRates) {
@@ -29,30 +76,85 @@ TEST_F(FrameAnimation, HandsTurnAtTheirRates) {
   for (const Case& c : cases) {
     StepAt(c.t);
     SCOPED_TRACE(c.t);
-    EXPECT_NEAR(NormalizeDegAngle(form.ss->RollAngle()), NormalizeDegAngle(c.seconds), 1e-2);
-    EXPECT_NEAR(NormalizeDegAngle(form.mm->RollAngle()), NormalizeDegAngle(c.minutes), 1e-2);
-    EXPECT_NEAR(form.hh->RollAngle(), c.hours, 1e-3);
+    ExpectOrientation(*form.ss, RotZ(c.seconds));
+    ExpectOrientation(*form.mm, RotZ(c.minutes));
+    ExpectOrientation(*form.hh, RotZ(c.hours));
   }
-  // After a whole hour of scene time the minute hand is back where it began.
-  EXPECT_NEAR(form.mm->Up.X, 0, 1e-4);
-  EXPECT_NEAR(form.mm->Up.Y, 1, 1e-4);
 }
 
-TEST_F(FrameAnimation, ClockTurnBeforePitchDependsOnTheSequence) {
-  TForm1& a = CreateClock();
-  for (int k = 1; k <= 300; ++k) StepAt(k / 60.0);
-  const TVector3f stepped = a.Clock->Direction;
-  DestroyClock();
-  system.counter = 0;
-
-  TForm1& b = CreateClock();
-  StepAt(300 / 60.0);  // the same final values reached in one step
-  EXPECT_GT(AngleBetween(stepped, b.Clock->Direction), 0.5);
+// A hand's angle on the dial, clockwise from 12 as seen from the front, is minus the sum of its
+// pivot's roll and its own: its tip points along (sin, cos) of that angle in the clock's plane.
+TEST_F(FrameAnimation, HandsRunOnFromTheTimeOfDay) {
+  system.time = {13, 45, 30, 0};
+  TForm1& form = CreateClock();
+  StepAt(20);
+  struct Case {
+    const char* name;
+    TGLBaseSceneObject *pivot, *hand;
+    double dial;  // degrees
+  };
+  const Case cases[] = {
+      {"seconds", form.StartPosss, form.ss, 180 - 120},         // 30 s less 20 s backwards
+      {"minutes", form.StartPosmm, form.mm, 273 + 2},           // 45.5 min plus 20 s at 6 degrees a minute
+      {"hours", form.StartPoshh, form.hh, 52.75 + 1 / 6.0},     // 1:45:30 plus 20 s at 30 degrees an hour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TVector3d tip = (c.pivot->LocalMatrix() * c.hand->LocalMatrix()).TransformVector({0, 1, 0});
+    EXPECT_NEAR(tip.X, std::sin(Radians(c.dial)), 1e-5);
+    EXPECT_NEAR(tip.Y, std::cos(Radians(c.dial)), 1e-5);
+    EXPECT_NEAR(tip.Z, 0, 1e-6);
+  }
 }
 
-TEST_F(FrameAnimation, NumeralsWobbleInPhaseAndDriftWithTheStepRate) {
+TEST_F(FrameAnimation, NumeralsWobbleByTheirOwnAmplitude) {
+  struct Case {
+    const char* name;
+    double t, cosine;
+  };
+  const Case cases[] = {{"t = 10 pi", 10 * kPiD, 1}, {"t = 5 pi", 5 * kPiD, -1}, {"t = 7/3 pi", 7 * kPiD / 3, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TForm1& form = CreateClock();
+    StepAt(c.t);
+    for (int i = 0; i < 14; ++i) {
+      const TNumeralRow& row = kNumerals[i];
+      const double g = row.angle, swing = g * c.cosine;
+      SCOPED_TRACE(i + 1);
+      const TGLBaseSceneObject& numeral = *form.Menu->Child(i);
+      EXPECT_NEAR(numeral.TurnAngle(), swing, 1e-4);
+      EXPECT_NEAR(numeral.PitchAngle(), swing / 2, 1e-4);
+      ExpectOrientation(numeral, RotZ(g) * TurnThenPitch(swing, swing / 2));
+      EXPECT_NEAR(numeral.Position.Z, swing / 100, 1e-6);
+      EXPECT_NEAR(numeral.Position.Y, row.y + c.cosine / 5000, 1e-6);
+      EXPECT_NEAR(numeral.Position.X, row.x + swing / 500000, 3e-7);
+    }
+  }
+}
+
+// Turn and pitch are relative; Y and X add up the cosines of all steps.
+TEST_F(FrameAnimation, NumeralsFollowTheSequenceOfSteps) {
+  TForm1& form = CreateClock();
+  const double times[] = {7 * kPiD / 3, 5 * kPiD, 10 * kPiD, 12 * kPiD};  // cosines 1/2, -1, 1, 1
+  for (double t : times) StepAt(t);
+  for (int i = 0; i < 14; ++i) {
+    const TNumeralRow& row = kNumerals[i];
+    const double g = row.angle;
+    SCOPED_TRACE(i + 1);
+    const TGLBaseSceneObject& numeral = *form.Menu->Child(i);
+    const TRotation expected =
+        RotZ(g) * TurnThenPitch(g / 2, g / 4) * TurnThenPitch(-1.5 * g, -0.75 * g) * TurnThenPitch(2 * g, g);
+    ExpectOrientation(numeral, expected);
+    EXPECT_NEAR(numeral.Position.Z, g / 100, 1e-6);
+    EXPECT_NEAR(numeral.Position.Y, row.y + 1.5 / 5000, 1e-6);
+    EXPECT_NEAR(numeral.Position.X, row.x + 1.5 * g / 500000, 1e-6);
+  }
+}
+
+TEST_F(FrameAnimation, NumeralsDriftWithTheStepRate) {
   auto driftAfter = [this](double rate) {
-    system.counter = 0;  // each clock's scene time starts at its creation
+    RestartProgram();  // each clock's scene time starts at its creation
     TForm1& form = CreateClock();
     TGLBaseSceneObject* three = form.Menu->Child(2);  // amplitude 100
     const float startY = three->Position.Y, startX = three->Position.X;
@@ -61,9 +163,7 @@ TEST_F(FrameAnimation, NumeralsWobbleInPhaseAndDriftWithTheStepRate) {
     for (int k = 1; k <= steps; ++k) StepAt(k / rate);
     EXPECT_NEAR(three->TurnAngle(), 100 * std::cos(steps / rate), 1e-2);
     EXPECT_NEAR(three->Position.Z, std::cos(steps / rate), 1e-4);
-    const std::pair<double, double> drift{three->Position.Y - startY, three->Position.X - startX};
-    DestroyClock();
-    return drift;
+    return std::pair<double, double>{three->Position.Y - startY, three->Position.X - startX};
   };
   const auto slow = driftAfter(60), fast = driftAfter(120);
   EXPECT_NEAR(slow.first, 60 / 5000.0, 0.002);
@@ -75,8 +175,43 @@ TEST_F(FrameAnimation, AStepWithoutTimePassingMovesOnlyTheClock) {
   TForm1& form = CreateClock();
   StepAt(1);
   const TVector3f numeral = form.Menu->Child(0)->Position;
+  form.Clock->SetTurnAngle(0);  // undone by the cadencer's own handler, which still runs
   Form1->GLCadencer1.Progress();  // same counter: delta 0
   EXPECT_EQ(form.Menu->Child(0)->Position, numeral);
+  EXPECT_NEAR(form.Clock->TurnAngle(), 90 * std::cos(0.2), 1e-4);
+}
+
+// A handler that raises stops the cadencer: the error box shows once and the scene freezes
+// while the application's loop goes on.
+TEST_F(FrameAnimation, AnErrorStopsTheCadencerAfterOneErrorBox) {
+  TForm1& form = CreateClock();
+  backend.Messages.clear();  // the font message
+  const auto animate = form.GLCadencer1.OnProgress;
+  int steps = 0;
+  form.GLCadencer1.OnProgress = [&](TGLCadencer* sender, double deltaTime, double newTime) {
+    ++steps;
+    animate(sender, deltaTime, newTime);
+    if (steps == 2) throw std::runtime_error("The sun has set for good");
+  };
+  auto idlePass = [&](double t) {
+    system.counter = t;
+    application->ProcessMessages(0);
+  };
+  idlePass(0.5);
+  idlePass(1.0);
+  const TVector3f clock = form.Clock->Direction, numeral = form.Menu->Child(2)->Position;
+  for (double t : {1.5, 2.0, 7.0}) idlePass(t);
+
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(form.GLCadencer1.Enabled);
+  EXPECT_EQ(form.GLCadencer1.CurrentTime(), 1.0);
+  EXPECT_EQ(form.Clock->Direction, clock);
+  EXPECT_EQ(form.Menu->Child(2)->Position, numeral);
+  ASSERT_EQ(backend.Messages.size(), 1u);
+  EXPECT_EQ(backend.Messages[0].Text, "The sun has set for good.");
+  EXPECT_EQ(backend.Messages[0].Caption, application->Title);
+  EXPECT_EQ(backend.Messages[0].Icon, TMessageIcon::Error);
+  EXPECT_FALSE(application->Terminated());
 }
 
 }  // namespace
