@@ -79,23 +79,67 @@ TEST_F(SaverClosing, AWrongPasswordAsksAgainAtTheNextKey) {
   EXPECT_EQ(system.cursorCount, 0);
 }
 
-TEST_F(SaverClosing, APasswordSettingThatIsNoIntegerIsReportedAndKeepsTheSaver) {
-  StoreUsePassword(TRegValue{REG_SZ, {'1', 0}});
-  TScreenSaver& s = Run();
-  try {
-    s.TryCloseSaver();
-    ADD_FAILURE() << "no registry error";
-  } catch (const ERegistryException& error) {
-    EXPECT_STREQ(error.what(), "Invalid data type for 'ScreenSaveUsePassword'");
+TRegValue TextValue(std::uint32_t type, const std::string& text) {
+  TRegValue value{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+  value.Data.push_back(0);
+  return value;
+}
+
+// A setting stored as something else than an integer raises no error: a string holding a whole
+// number counts as that number, anything else asks for the password. Where the system has no
+// password check (as on Linux), a key closes the saver whatever the setting holds.
+TEST_F(SaverClosing, APasswordSettingOfAnyTypeLetsAKeyCloseOrAsk) {
+  struct Case {
+    const char* name;
+    TRegValue value;
+    bool libraryPresent, asked;
+  };
+  const Case cases[] = {
+      {"text 1", TextValue(REG_SZ, "1"), true, true},
+      {"text 0", TextValue(REG_SZ, "0"), true, false},
+      {"text 000", TextValue(REG_SZ, "000"), true, false},
+      {"text 007", TextValue(REG_SZ, "007"), true, true},
+      {"text -1", TextValue(REG_SZ, "-1"), true, true},
+      {"text +0", TextValue(REG_SZ, "+0"), true, false},
+      {"text 0 with blanks", TextValue(REG_SZ, " \t0 \r\n"), true, false},
+      {"text 1 with blanks", TextValue(REG_SZ, "  1 "), true, true},
+      {"text beyond 64 bits", TextValue(REG_SZ, "99999999999999999999999"), true, true},
+      {"expandable text 0", TextValue(REG_EXPAND_SZ, "0"), true, false},
+      {"expandable text 1", TextValue(REG_EXPAND_SZ, "1"), true, true},
+      {"empty text", TextValue(REG_SZ, ""), true, true},
+      {"blank text", TextValue(REG_SZ, "  "), true, true},
+      {"a lone sign", TextValue(REG_SZ, "-"), true, true},
+      {"text no", TextValue(REG_SZ, "no"), true, true},
+      {"text 0.0", TextValue(REG_SZ, "0.0"), true, true},
+      {"text 0x0", TextValue(REG_SZ, "0x0"), true, true},
+      {"text 0 0", TextValue(REG_SZ, "0 0"), true, true},
+      {"text 0 then a zero byte and more", TRegValue{REG_SZ, {'0', 0, '1', 0}}, true, false},
+      {"text without its zero byte", TRegValue{REG_SZ, {'0'}}, true, false},
+      {"binary 01", TRegValue{REG_BINARY, {1}}, true, true},
+      {"binary 00", TRegValue{REG_BINARY, {0}}, true, true},
+      {"binary, empty", TRegValue{REG_BINARY, {}}, true, true},
+      {"integer of two bytes", TRegValue{REG_DWORD, {0, 0}}, true, true},
+      {"64-bit integer 0", TRegValue{REG_QWORD, std::vector<std::uint8_t>(8, 0)}, true, true},
+      {"list of texts", TRegValue{REG_MULTI_SZ, {'0', 0, 0}}, true, true},
+      {"no type", TRegValue{REG_NONE, {}}, true, true},
+      {"text 1, no password check", TextValue(REG_SZ, "1"), false, false},
+      {"binary 01, no password check", TRegValue{REG_BINARY, {1}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TPrivateHome freshRegistry;
+    StoreUsePassword(c.value);
+    system.checkLibraryPresent = c.libraryPresent;
+    system.passwordCorrect = false;  // an asked password keeps the saver open
+    Run();
+
+    app->Guard([&] { TypeKey(); });
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_EQ(passwordCalls.verifyCalls, c.asked ? 1 : 0);
+    EXPECT_EQ(Closed(), !c.asked);
+    EXPECT_EQ(system.cursorCount, c.asked ? -1 : 0);
   }
-  // Through the key hook the application's error box reports it.
-  app->Guard([&] { TypeKey(); });
-  ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].text, "Invalid data type for 'ScreenSaveUsePassword'");  // ends in a quote: no period
-  EXPECT_EQ(backend.messageBoxes[0].icon, TMessageIcon::Error);
-  EXPECT_EQ(passwordCalls.verifyCalls, 0);
-  EXPECT_TRUE(StillRunning());
-  EXPECT_EQ(system.cursorCount, -1);
 }
 
 TEST_F(SaverClosing, CloseQueryVetoAsksNothingAndKeepsEverything) {
