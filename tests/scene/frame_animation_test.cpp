@@ -1,6 +1,6 @@
 // The clock's motion at every cadencer step: sun, clock swing, title nod, hands and numerals,
-// each against orientations worked out from rotation matrices; the cadencer's stop after an
-// error.
+// each against orientations worked out from rotation matrices; the hands after a long run; the
+// cadencer's stop after an error.
 #include <cmath>
 #include <stdexcept>
 
@@ -104,6 +104,40 @@ TEST_F(FrameAnimation, HandsRunOnFromTheTimeOfDay) {
     EXPECT_NEAR(tip.X, std::sin(Radians(c.dial)), 1e-5);
     EXPECT_NEAR(tip.Y, std::cos(Radians(c.dial)), 1e-5);
     EXPECT_NEAR(tip.Z, 0, 1e-6);
+  }
+}
+
+// After 1e7 s (116 days) each hand stands where it stood at the scene time equivalent to it
+// within its period: 40.3 s of the seconds hand's 60, 2800.3 s of the minute hand's 3600 and
+// 20800.3 s of the hour hand's 43200; the next step moves it on just as far.
+TEST_F(FrameAnimation, HandsKeepTheirPrecisionInLongRuns) {
+  const double late = 1e7 + 0.3, pause = 0.55;
+  TForm1& old = CreateClock();
+  StepAt(late);
+  StepAt(late + pause);
+  struct THandState {
+    TVector3f direction, up;
+  };
+  const THandState longRun[] = {{old.ss->Direction, old.ss->Up}, {old.mm->Direction, old.mm->Up},
+                                {old.hh->Direction, old.hh->Up}};
+  struct Case {
+    const char* name;
+    double equivalent, roll;  // scene time; the hand's own roll after the second step, degrees
+  };
+  const Case cases[] = {
+      {"seconds", 40.3, 6 * 40.85}, {"minutes", 2800.3, -280.085}, {"hours", 20800.3, -20800.85 / 120}};
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TForm1& young = CreateClock();
+    StepAt(c.equivalent);
+    StepAt(c.equivalent + pause);
+    TGLBaseSceneObject* hands[] = {young.ss, young.mm, young.hh};
+    ExpectOrientation(*hands[i], RotZ(c.roll), 2e-6);
+    EXPECT_NEAR(longRun[i].up.X, hands[i]->Up.X, 2e-6);
+    EXPECT_NEAR(longRun[i].up.Y, hands[i]->Up.Y, 2e-6);
+    EXPECT_NEAR(longRun[i].direction.Z, 1, 1e-6);
   }
 }
 
