@@ -66,6 +66,16 @@ TEST(AngleRule, AChangeAcrossTheWrapEndsWhereTheNewAngleSays) {
   }
 }
 
+// Stored vectors are used as they stand, but a turn leaves them normalised.
+TEST(AngleRule, ATurnNormalisesTheStoredVectors) {
+  TGLDummyCube o;
+  o.Direction = {0, 0, 2};
+  o.Up = {0, 3, 0};
+  o.SetTurnAngle(90);
+  ExpectNear(o.Direction, 1, 0, 0);
+  ExpectNear(o.Up, 0, 1, 0);
+}
+
 TEST(AngleRule, TurnsDependOnTheirOrder) {
   TGLDummyCube a, b;
   a.SetTurnAngle(90);

@@ -324,6 +324,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     TObject* sender = nullptr;
     testing::internal::CaptureStderr();
     StartSaver({"/p", c.handleText}, [&](TScreenSaver& s) {
+      form->SetVisible(true);  // as if stored visible: only auto-adjust hides it for the run loop
       s.Options = allButAutoAdjust;
       if (c.autoAdjust) s.Options.Include(ssoAutoAdjustFormProperties);
       s.OnPreview = [&](TObject* from, HWND hwnd) {
@@ -346,7 +347,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     EXPECT_EQ(form->BorderStyle, c.fitted ? bsNone : bsSizeable);
     EXPECT_EQ(form->ParentWindow, c.fitted ? 1234u : 0u);
     EXPECT_EQ(form->Cursor, c.fitted ? crNone : crDefault);
-    EXPECT_FALSE(form->Visible());  // the run loop shows it
+    EXPECT_EQ(form->Visible(), !c.autoAdjust);
     EXPECT_FALSE(form->OnKeyPress);
     EXPECT_FALSE(form->OnMouseMoveForm);
     EXPECT_TRUE(backend.startedTimers.empty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,12 +27,18 @@ class TClockSystem : public TStubSystem {
 };
 
 // Records message boxes and started timers; a modal settings dialog is closed as soon as its
-// loop waits, as if the user had pressed Close.
+// loop waits, as if the user had pressed Close. OnWait sees every wait for events.
 class TClockBackend : public TRecordingBackend {
  public:
   std::vector<TTimer*> StartedTimers;
-  void ProcessEvents(double) override {
-    if (FormConfig && FormConfig->Modal()) FormConfig->ModalResult = mrCancel;
+  int ModalDialogsClosed = 0;
+  std::function<void(double maxWaitSeconds)> OnWait;
+  void ProcessEvents(double maxWaitSeconds) override {
+    if (FormConfig && FormConfig->Modal() && FormConfig->ModalResult == mrNone) {
+      FormConfig->ModalResult = mrCancel;
+      ++ModalDialogsClosed;
+    }
+    if (OnWait) OnWait(maxWaitSeconds);
   }
   void StartTimer(TTimer& timer) override { StartedTimers.push_back(&timer); }
   int ErrorBoxes() const {
@@ -80,8 +87,7 @@ class ClockFixture : public ::testing::Test {
   void RestartProgram() {
     EndProgram();
     system.counter = 0;
-    backend.Messages.clear();
-    backend.StartedTimers.clear();
+    backend = TClockBackend();
     application = std::make_unique<TApplication>();
   }
   // One cadencer step at scene time t.

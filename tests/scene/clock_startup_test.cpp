@@ -103,6 +103,24 @@ TEST_F(ClockStartup, OtherModeLettersShowOnlyThePicture) {
   }
 }
 
+// Without an argument or with the mode letter C the settings dialog shows modally from the
+// window's creation; when it closes the program ends without showing the clock window.
+TEST_F(ClockStartup, SettingsModeShowsTheDialogThenEnds) {
+  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"/c:1234"}}) {
+    SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+    RestartProgram();
+    system.arguments = args;
+    TForm1& form = CreateClock();
+    ASSERT_NE(FormConfig, nullptr);
+    EXPECT_EQ(backend.ModalDialogsClosed, 1);
+    EXPECT_FALSE(FormConfig->Visible());
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(form.ImageConfig->Visible());
+    application->Run();
+    EXPECT_FALSE(form.Visible());
+  }
+}
+
 // The display font beside the program is registered while the clock runs; when the program
 // ends, the application frees its windows and the clock window withdraws the font, in every
 // mode. Where the clock did not register it, the font was registered beforehand, so that the

@@ -29,12 +29,14 @@ const TFrameRow kFrames[] = {
     {"t = 10 pi", kPiD * 10, -50, 90, -22.5, 45, 60 * kPiD, -kPiD, -kPiD / 12},
 };
 
+// The scene time counts from the clock's creation, whatever the counter stood at then.
 TEST_F(FrameAnimation, OneStepSetsEveryRowFromTheSceneTime) {
   for (const TFrameRow& row : kFrames) {
     SCOPED_TRACE(row.name);
     RestartProgram();
+    system.counter = 1000;
     TForm1& form = CreateClock();
-    StepAt(row.t);
+    StepAt(1000 + row.t);
     EXPECT_NEAR(form.SKY->SunElevation(), row.sun, 1e-4);
     EXPECT_NEAR(form.Clock->TurnAngle(), row.clockTurn, 1e-4);
     EXPECT_NEAR(form.Clock->PitchAngle(), row.clockPitch, 1e-4);
@@ -205,14 +207,59 @@ TEST_F(FrameAnimation, NumeralsDriftWithTheStepRate) {
   EXPECT_NEAR(fast.second / slow.second, 2, 0.1);
 }
 
-TEST_F(FrameAnimation, AStepWithoutTimePassingMovesOnlyTheClock) {
+// In each step every numeral moves first, the last added first, then the cadencer's own handler
+// moves the rest; a step without time passing runs only the cadencer's handler.
+TEST_F(FrameAnimation, EachStepMovesTheNumeralsLastFirstThenTheClock) {
   TForm1& form = CreateClock();
+  std::vector<std::string> order;
+  for (int i = 0; i < 14; ++i) {
+    TGLBaseSceneObject* numeral = form.Menu->Child(i);
+    numeral->OnProgress = [&order, i, wobble = numeral->OnProgress](TGLBaseSceneObject* sender, double dt, double t) {
+      order.push_back(std::to_string(i + 1));
+      wobble(sender, dt, t);
+    };
+  }
+  form.GLCadencer1.OnProgress = [&order, animate = form.GLCadencer1.OnProgress](TGLCadencer* c, double dt, double t) {
+    order.push_back("clock");
+    animate(c, dt, t);
+  };
   StepAt(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"14", "13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2",
+                                             "1", "clock"}));
+
+  order.clear();
   const TVector3f numeral = form.Menu->Child(0)->Position;
-  form.Clock->SetTurnAngle(0);  // undone by the cadencer's own handler, which still runs
-  Form1->GLCadencer1.Progress();  // same counter: delta 0
+  form.Clock->SetTurnAngle(0);  // set back by the cadencer's handler, which still runs
+  StepAt(1);                    // the same counter: no time passes
+  EXPECT_EQ(order, std::vector<std::string>{"clock"});
   EXPECT_EQ(form.Menu->Child(0)->Position, numeral);
   EXPECT_NEAR(form.Clock->TurnAngle(), 90 * std::cos(0.2), 1e-4);
+}
+
+// The cadencer steps in every mode; the application's loop rests between its passes only while
+// the view is hidden.
+TEST_F(FrameAnimation, TheLoopRestsOnlyWhileTheViewIsHidden) {
+  struct Case {
+    std::vector<std::string> args;
+    bool rests;
+  };
+  const Case cases[] = {{{"/s"}, false}, {{"/x"}, true}, {{"/p", "1234"}, true}, {{"/s", "extra"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    RestartProgram();
+    system.arguments = c.args;
+    TForm1& form = CreateClock();
+    std::vector<double> waits;
+    backend.OnWait = [&](double maxWaitSeconds) {
+      waits.push_back(maxWaitSeconds);
+      system.counter += 0.25;
+      if (waits.size() == 4) application->Terminate();
+    };
+    application->Run();
+    ASSERT_EQ(waits.size(), 4u);
+    for (size_t pass = 1; pass < waits.size(); ++pass) EXPECT_EQ(waits[pass] > 0, c.rests) << "pass " << pass;
+    EXPECT_EQ(form.GLCadencer1.CurrentTime(), 1.0);
+  }
 }
 
 // A handler that raises stops the cadencer: the error box shows once and the scene freezes

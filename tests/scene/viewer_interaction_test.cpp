@@ -10,19 +10,47 @@ using ViewerInteraction = ClockFixture;
 
 double CameraDistance(const TForm1& form) { return Length(form.Camera->AbsolutePosition()); }
 
-TEST_F(ViewerInteraction, LeftDragOrbitsOneDegreePerPixelOtherMovesOnlyTrack) {
+void ExpectCameraAt(const TForm1& form, const TVector3d& expected) {
+  const TVector3d p = form.Camera->AbsolutePosition();
+  EXPECT_NEAR(p.X, expected.X, 1e-4);
+  EXPECT_NEAR(p.Y, expected.Y, 1e-4);
+  EXPECT_NEAR(p.Z, expected.Z, 1e-4);
+}
+
+// Ten pixels of left-button drag swing the camera by ten degrees about the clock, which seems to
+// turn with the pointer: right toward the 9 o'clock side, left toward 3 o'clock, up lowers the
+// camera toward 6 o'clock, down raises it.
+const double kSide = 7 * std::sin(10 * kPi / 180), kFront = 7 * std::cos(10 * kPi / 180);
+
+TEST_F(ViewerInteraction, LeftDragOrbitsOneDegreePerPixel) {
+  struct Case {
+    const char* name;
+    int dx, dy;
+    TVector3d camera;
+  };
+  const Case cases[] = {{"right", 10, 0, {-kSide, 0, kFront}},
+                        {"left", -10, 0, {kSide, 0, kFront}},
+                        {"up", 0, -10, {0, -kSide, kFront}},
+                        {"down", 0, 10, {0, kSide, kFront}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TForm1& form = CreateClock();
+    form.GLSceneViewer1MouseDown(&form, mbLeft, ssLeft, 100, 100);
+    form.GLSceneViewer1MouseMove(&form, ssLeft, 100 + c.dx, 100 + c.dy);
+    ExpectCameraAt(form, c.camera);
+  }
+}
+
+// Without the left button the pointer is only tracked: the next drag starts from there.
+TEST_F(ViewerInteraction, MovesWithoutTheLeftButtonOnlyTrack) {
   TForm1& form = CreateClock();
   form.GLSceneViewer1MouseDown(&form, mbLeft, ssLeft, 100, 100);
-  form.GLSceneViewer1MouseMove(&form, ssLeft, 110, 100);
-  TVector3d p = form.Camera->AbsolutePosition();
-  EXPECT_NEAR(RadToDeg(std::atan2(-p.X, p.Z)), 10, 1e-3);  // towards the 9 o'clock side
-  EXPECT_NEAR(CameraDistance(form), 7, 1e-4);
-
-  // Without the left button the pointer is only tracked: the next drag starts from here.
   form.GLSceneViewer1MouseMove(&form, 0, 300, 100);
-  form.GLSceneViewer1MouseMove(&form, ssLeft, 290, 100);
-  p = form.Camera->AbsolutePosition();
-  EXPECT_NEAR(RadToDeg(std::atan2(-p.X, p.Z)), 0, 1e-3);
+  form.GLSceneViewer1MouseMove(&form, ssRight | ssShift, 300, 250);
+  ExpectCameraAt(form, {0, 0, 7});
+  form.GLSceneViewer1MouseMove(&form, ssLeft, 290, 250);
+  ExpectCameraAt(form, {kSide, 0, kFront});
 }
 
 // Any button going down marks where the next drag starts.
