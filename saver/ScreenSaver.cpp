@@ -18,8 +18,8 @@ bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
-// Whether a text that holds a whole number (a sign and blanks around it allowed) holds 0; empty
-// when it holds anything else.
+// Whether a text that holds a whole number (a sign and blanks around it allowed) holds 0;
+// nullopt when it holds anything else.
 std::optional<bool> WholeNumberIsZero(const std::string& text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   size_t begin = 0, end = text.size();

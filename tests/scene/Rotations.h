@@ -12,7 +12,7 @@
 
 using TRotation = std::array<std::array<double, 3>, 3>;  // [row][column]
 
-inline double Radians(double degrees) { return degrees * 3.14159265358979323846 / 180; }
+inline double Radians(double degrees) { return degrees * kPi / 180; }
 
 inline TRotation RotX(double degrees) {
   const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));

@@ -12,7 +12,6 @@ namespace {
 
 using FrameAnimation = ClockFixture;
 
-constexpr double kPiD = 3.14159265358979323846;
 const double kSqrt2 = std::sqrt(2.0), kSqrt3 = std::sqrt(3.0);
 
 // What one step at scene time t sets, worked out by hand at times where the cosines are known.
@@ -23,10 +22,10 @@ struct TFrameRow {
   double seconds, minutes, hours;                 // the hands' own roll, degrees
 };
 const TFrameRow kFrames[] = {
-    {"t = 5/2 pi", kPiD * 5 / 2, 25 * kSqrt2, 0, -22.5 * kSqrt3, 0, 15 * kPiD, -kPiD / 4, -kPiD / 48},
-    {"t = 5 pi", kPiD * 5, 0, -90, 22.5, -45, 30 * kPiD, -kPiD / 2, -kPiD / 24},
-    {"t = 15/2 pi", kPiD * 15 / 2, -25 * kSqrt2, 0, 0, 0, 45 * kPiD, -kPiD * 3 / 4, -kPiD / 16},
-    {"t = 10 pi", kPiD * 10, -50, 90, -22.5, 45, 60 * kPiD, -kPiD, -kPiD / 12},
+    {"t = 5/2 pi", kPi * 5 / 2, 25 * kSqrt2, 0, -22.5 * kSqrt3, 0, 15 * kPi, -kPi / 4, -kPi / 48},
+    {"t = 5 pi", kPi * 5, 0, -90, 22.5, -45, 30 * kPi, -kPi / 2, -kPi / 24},
+    {"t = 15/2 pi", kPi * 15 / 2, -25 * kSqrt2, 0, 0, 0, 45 * kPi, -kPi * 3 / 4, -kPi / 16},
+    {"t = 10 pi", kPi * 10, -50, 90, -22.5, 45, 60 * kPi, -kPi, -kPi / 12},
 };
 
 // The scene time counts from the clock's creation, whatever the counter stood at then.
@@ -148,7 +147,7 @@ TEST_F(FrameAnimation, NumeralsWobbleByTheirOwnAmplitude) {
     const char* name;
     double t, cosine;
   };
-  const Case cases[] = {{"t = 10 pi", 10 * kPiD, 1}, {"t = 5 pi", 5 * kPiD, -1}, {"t = 7/3 pi", 7 * kPiD / 3, 0.5}};
+  const Case cases[] = {{"t = 10 pi", 10 * kPi, 1}, {"t = 5 pi", 5 * kPi, -1}, {"t = 7/3 pi", 7 * kPi / 3, 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RestartProgram();
@@ -172,7 +171,7 @@ TEST_F(FrameAnimation, NumeralsWobbleByTheirOwnAmplitude) {
 // Turn and pitch are relative; Y and X add up the cosines of all steps.
 TEST_F(FrameAnimation, NumeralsFollowTheSequenceOfSteps) {
   TForm1& form = CreateClock();
-  const double times[] = {7 * kPiD / 3, 5 * kPiD, 10 * kPiD, 12 * kPiD};  // cosines 1/2, -1, 1, 1
+  const double times[] = {7 * kPi / 3, 5 * kPi, 10 * kPi, 12 * kPi};  // cosines 1/2, -1, 1, 1
   for (double t : times) StepAt(t);
   for (int i = 0; i < 14; ++i) {
     const TNumeralRow& row = kNumerals[i];
