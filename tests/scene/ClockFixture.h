@@ -41,11 +41,6 @@ class TClockBackend : public TRecordingBackend {
     if (OnWait) OnWait(maxWaitSeconds);
   }
   void StartTimer(TTimer& timer) override { StartedTimers.push_back(&timer); }
-  int ErrorBoxes() const {
-    int count = 0;
-    for (const TShownMessage& m : Messages) count += m.Icon == TMessageIcon::Error;
-    return count;
-  }
 };
 
 class ClockFixture : public ::testing::Test {
