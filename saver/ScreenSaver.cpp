@@ -1,5 +1,7 @@
 #include "ScreenSaver.h"
 
+#include <optional>
+
 #include "Diagnostics.h"
 #include "Exceptions.h"
 #include "ModeLetter.h"
@@ -16,12 +18,42 @@ bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
+// Whether a text that holds a whole number (a sign and blanks around it allowed) holds 0;
+// nullopt when it holds anything else.
+std::optional<bool> WholeNumberIsZero(const std::string& text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t begin = 0, end = text.size();
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+  if (begin < end && (text[begin] == '+' || text[begin] == '-')) ++begin;
+  if (begin == end) return std::nullopt;
+  bool zero = true;
+  for (size_t i = begin; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    zero = zero && text[i] == '0';
+  }
+  return zero;
+}
+
 // The user's choice to ask for the password before the saver closes. Opened for reading only:
-// storage that can't be written must not switch the check off.
+// storage that can't be written must not switch the check off. An integer counts as it stands
+// and a text holding a whole number as that number (other programs store the setting as text).
+// Any other value asks for the password: a broken setting must not switch the check off, and it
+// raises no error and shows no box either, since an error at every key would leave the user no
+// way to close the saver.
 bool UserWantsPasswordCheck() {
   TRegistry registry(KEY_READ);
-  return registry.OpenKey(kDesktopSettingsKey, false) && registry.ValueExists(kUsePasswordValueName) &&
-         registry.ReadInteger(kUsePasswordValueName) != 0;
+  TRegValue value;
+  if (!registry.OpenKey(kDesktopSettingsKey, false) || !registry.GetData(kUsePasswordValueName, value)) return false;
+  switch (RegDataTypeOf(value.Type)) {
+    case rdInteger:
+      return value.Data.size() != 4 || registry.ReadInteger(kUsePasswordValueName) != 0;
+    case rdString:
+    case rdExpandString:
+      return !WholeNumberIsZero(registry.ReadString(kUsePasswordValueName)).value_or(false);
+    default:
+      return true;
+  }
 }
 
 // True unless the system's password dialog exists and refuses: without the library or its entry

@@ -90,7 +90,7 @@ class TScreenSaver : public TComponent {
   void EnterRunMode();
 
   // The close query; when it passes, shows the pointer and closes the owner form. True when the
-  // close went ahead. Registry errors (a password setting that is no integer) propagate.
+  // close went ahead. A password setting that can't be read as a number asks for the password.
   bool TryCloseSaver();
   // Bound to the owner form in run mode.
   void HookedKeyPress(TObject* sender, char& key);

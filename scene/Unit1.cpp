@@ -28,6 +28,11 @@ T* Named(const TGLScene& scene, const char* name) {
   return object;
 }
 
+// Degrees as the single-precision properties take them, reduced into -180..180 while still in
+// double precision: the hands' angles grow without end, and a float of 6 x 1e7 degrees is good
+// only to 4 degrees. The reduction is exact.
+float ReducedDegrees(double degrees) { return float(std::remainder(degrees, 360.0)); }
+
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
@@ -171,13 +176,13 @@ void TForm1::Idle(TObject*, bool& done) {
 
 // The scene time newTime is in seconds and used directly as radians.
 void TForm1::GLCadencer1Progress(TObject*, double, double newTime) {
-  SKY->SetSunElevation(float(50 * std::cos(newTime / 10)));
-  Clock->SetTurnAngle(float(90 * std::cos(newTime / 5)));  // before the pitch: the turns don't commute
-  Clock->SetPitchAngle(float(45 * std::cos(newTime / 3)));
-  Text1->SetPitchAngle(float(45 * std::cos(newTime / 5)));
-  ss->SetRollAngle(float(6 * newTime));
-  mm->SetRollAngle(float(-newTime / 10));
-  hh->SetRollAngle(float(-newTime / 120));
+  SKY->SetSunElevation(ReducedDegrees(50 * std::cos(newTime / 10)));
+  Clock->SetTurnAngle(ReducedDegrees(90 * std::cos(newTime / 5)));  // before the pitch: the turns don't commute
+  Clock->SetPitchAngle(ReducedDegrees(45 * std::cos(newTime / 3)));
+  Text1->SetPitchAngle(ReducedDegrees(45 * std::cos(newTime / 5)));
+  ss->SetRollAngle(ReducedDegrees(6 * newTime));
+  mm->SetRollAngle(ReducedDegrees(-newTime / 10));
+  hh->SetRollAngle(ReducedDegrees(-newTime / 120));
 }
 
 // Every numeral wobbles by its own amplitude, its TagFloat; its X and Y drift with the step rate.

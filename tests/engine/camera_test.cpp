@@ -33,9 +33,30 @@ TEST(CameraProjection, FieldOfViewFollowsFocalLengthAndWidth) {
     camera.SetFocalLength(c.focal);
     EXPECT_NEAR(HorizontalFieldOfView(camera, c.w, c.h), c.degrees, 0.1) << c.focal;
   }
+}
+
+// The near plane lies at focal length x 2 x 96 / (25.4 x the larger side) and spans half the
+// width and height over the larger side; the far plane lies DepthOfView beyond it.
+TEST(CameraProjection, FrustumFromTheLargerSide) {
+  TGLCamera camera;
   camera.DepthOfView = 1000;
-  const TGLCamera::TFrustum f = camera.Frustum(1920, 1080);
-  EXPECT_NEAR(f.zFar - f.zNear, 1000, 1e-9);
+  struct Case { float focal; int w, h; double zNear, right, top; };
+  const Case cases[] = {
+      {240, 1920, 1080, 240 * 192 / (25.4 * 1920), 0.5, 0.28125},
+      {150, 506, 756, 150 * 192 / (25.4 * 756), 506 / 1512.0, 0.5},  // taller than wide
+      {100, 400, 400, 100 * 192 / (25.4 * 400), 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    camera.SetFocalLength(c.focal);
+    const TGLCamera::TFrustum f = camera.Frustum(c.w, c.h);
+    EXPECT_NEAR(f.zNear, c.zNear, 1e-9);
+    EXPECT_NEAR(f.zFar, c.zNear + 1000, 1e-9);
+    EXPECT_NEAR(f.right, c.right, 1e-12);
+    EXPECT_NEAR(f.left, -c.right, 1e-12);
+    EXPECT_NEAR(f.top, c.top, 1e-12);
+    EXPECT_NEAR(f.bottom, -c.top, 1e-12);
+  }
 }
 
 TEST(CameraProjection, FocalLengthOfZeroOrLessBecomesOne) {
@@ -72,6 +93,51 @@ TEST(CameraDistance, WheelFactorsScaleTheOffset) {
   EXPECT_NEAR(rig.camera->Position.Z, 7.7, 1e-5);
   rig.camera->ScaleTargetDistance(1 / 1.1f);
   EXPECT_NEAR(rig.camera->Position.Z, 7, 1e-5);
+}
+
+// Straight above the target the up vector gives no sideways axis; the pitch then turns about
+// +X, so the camera comes down toward the front (+Z).
+TEST(CameraOrbit, StraightAboveTheTargetPitchesAboutX) {
+  CameraRig rig;
+  rig.camera->Position = {0, 7, 0};
+  rig.camera->OrbitTarget(10, 0);
+  const TVector3d p = rig.camera->AbsolutePosition();
+  const double ten = 10 * kPi / 180;
+  EXPECT_NEAR(p.X, 0, 1e-5);
+  EXPECT_NEAR(p.Y, 7 * std::cos(ten), 1e-5);
+  EXPECT_NEAR(p.Z, 7 * std::sin(ten), 1e-5);
+}
+
+// A camera under a moved and turned parent, aiming at a target away from the origin: the moves
+// are worked out about the target in the world and set back in the parent's frame. The parent
+// sits at (10, 0, 0) turned by 90 degrees, so its local +Z is the world's +X and its local +X
+// the world's -Z; the camera at local (0, 0, 7) is at world (17, 0, 0), 7 from the target.
+TEST(CameraOrbit, UnderATurnedParentMovesAboutTheTargetInTheWorld) {
+  TGLDummyCube root;
+  auto* target = root.AddNewChild<TGLDummyCube>();
+  target->Position = {10, 0, 0};
+  auto* parent = root.AddNewChild<TGLDummyCube>();
+  parent->Position = {10, 0, 0};
+  parent->SetTurnAngle(90);
+  auto* camera = parent->AddNewChild<TGLCamera>();
+  camera->Position = {0, 0, 7};
+  camera->TargetObject = target;
+  auto expectAt = [camera](TVector3d world, TVector3f local) {
+    const TVector3d p = camera->AbsolutePosition();
+    EXPECT_NEAR(p.X, world.X, 1e-5);
+    EXPECT_NEAR(p.Y, world.Y, 1e-5);
+    EXPECT_NEAR(p.Z, world.Z, 1e-5);
+    EXPECT_NEAR(camera->Position.X, local.X, 1e-5);
+    EXPECT_NEAR(camera->Position.Y, local.Y, 1e-5);
+    EXPECT_NEAR(camera->Position.Z, local.Z, 1e-5);
+  };
+  expectAt({17, 0, 0}, {0, 0, 7});
+
+  camera->ScaleTargetDistance(2);  // twice as far from the target
+  expectAt({24, 0, 0}, {0, 0, 14});
+
+  camera->OrbitTarget(0, 90);  // a quarter turn about the up axis, from +X round to -Z, still 14 away
+  expectAt({10, 0, -14}, {14, 0, 0});
 }
 
 TEST(CameraOrbit, WithoutATargetNothingMoves) {

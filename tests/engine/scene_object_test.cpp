@@ -47,6 +47,35 @@ TEST(AngleRule, SettingTheRecordedValueDoesNothingAndValuesAreNormalised) {
   EXPECT_EQ(o.Up, up);
 }
 
+// A change across the wrap turns the object to where the new angle says, to single precision:
+// from 359.9 (recorded as -0.1) to 0.1 it turns by 0.2 degrees; from 179.9 to -179.9 by -359.8,
+// which is the same turn.
+TEST(AngleRule, AChangeAcrossTheWrapEndsWhereTheNewAngleSays) {
+  struct Case {
+    float from, to;
+  };
+  const Case cases[] = {{359.9f, 0.1f}, {0.1f, 359.9f}, {179.9f, -179.9f}, {-179.9f, 179.9f}, {540.25f, -539.75f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    TGLDummyCube o;
+    o.SetRollAngle(c.from);
+    o.SetRollAngle(c.to);
+    const double radians = c.to * kPi / 180;
+    ExpectNear(o.Up, -std::sin(radians), std::cos(radians), 0, 1e-7);
+    ExpectNear(o.Direction, 0, 0, 1, 1e-7);
+  }
+}
+
+// Stored vectors are used as they stand, but a turn leaves them normalised.
+TEST(AngleRule, ATurnNormalisesTheStoredVectors) {
+  TGLDummyCube o;
+  o.Direction = {0, 0, 2};
+  o.Up = {0, 3, 0};
+  o.SetTurnAngle(90);
+  ExpectNear(o.Direction, 1, 0, 0);
+  ExpectNear(o.Up, 0, 1, 0);
+}
+
 TEST(AngleRule, TurnsDependOnTheirOrder) {
   TGLDummyCube a, b;
   a.SetTurnAngle(90);

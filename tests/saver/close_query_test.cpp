@@ -79,23 +79,67 @@ TEST_F(SaverClosing, AWrongPasswordAsksAgainAtTheNextKey) {
   EXPECT_EQ(system.cursorCount, 0);
 }
 
-TEST_F(SaverClosing, APasswordSettingThatIsNoIntegerIsReportedAndKeepsTheSaver) {
-  StoreUsePassword(TRegValue{REG_SZ, {'1', 0}});
-  TScreenSaver& s = Run();
-  try {
-    s.TryCloseSaver();
-    ADD_FAILURE() << "no registry error";
-  } catch (const ERegistryException& error) {
-    EXPECT_STREQ(error.what(), "Invalid data type for 'ScreenSaveUsePassword'");
+TRegValue TextValue(std::uint32_t type, const std::string& text) {
+  TRegValue value{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+  value.Data.push_back(0);
+  return value;
+}
+
+// A setting stored as something else than an integer raises no error: a string holding a whole
+// number counts as that number, anything else asks for the password. Where the system has no
+// password check (as on Linux), a key closes the saver whatever the setting holds.
+TEST_F(SaverClosing, APasswordSettingOfAnyTypeLetsAKeyCloseOrAsk) {
+  struct Case {
+    const char* name;
+    TRegValue value;
+    bool libraryPresent, asked;
+  };
+  const Case cases[] = {
+      {"text 1", TextValue(REG_SZ, "1"), true, true},
+      {"text 0", TextValue(REG_SZ, "0"), true, false},
+      {"text 000", TextValue(REG_SZ, "000"), true, false},
+      {"text 007", TextValue(REG_SZ, "007"), true, true},
+      {"text -1", TextValue(REG_SZ, "-1"), true, true},
+      {"text +0", TextValue(REG_SZ, "+0"), true, false},
+      {"text 0 with blanks", TextValue(REG_SZ, " \t0 \r\n"), true, false},
+      {"text 1 with blanks", TextValue(REG_SZ, "  1 "), true, true},
+      {"text beyond 64 bits", TextValue(REG_SZ, "99999999999999999999999"), true, true},
+      {"expandable text 0", TextValue(REG_EXPAND_SZ, "0"), true, false},
+      {"expandable text 1", TextValue(REG_EXPAND_SZ, "1"), true, true},
+      {"empty text", TextValue(REG_SZ, ""), true, true},
+      {"blank text", TextValue(REG_SZ, "  "), true, true},
+      {"a lone sign", TextValue(REG_SZ, "-"), true, true},
+      {"text no", TextValue(REG_SZ, "no"), true, true},
+      {"text 0.0", TextValue(REG_SZ, "0.0"), true, true},
+      {"text 0x0", TextValue(REG_SZ, "0x0"), true, true},
+      {"text 0 0", TextValue(REG_SZ, "0 0"), true, true},
+      {"text 0 then a zero byte and more", TRegValue{REG_SZ, {'0', 0, '1', 0}}, true, false},
+      {"text without its zero byte", TRegValue{REG_SZ, {'0'}}, true, false},
+      {"binary 01", TRegValue{REG_BINARY, {1}}, true, true},
+      {"binary 00", TRegValue{REG_BINARY, {0}}, true, true},
+      {"binary, empty", TRegValue{REG_BINARY, {}}, true, true},
+      {"integer of two bytes", TRegValue{REG_DWORD, {0, 0}}, true, true},
+      {"64-bit integer 0", TRegValue{REG_QWORD, std::vector<std::uint8_t>(8, 0)}, true, true},
+      {"list of texts", TRegValue{REG_MULTI_SZ, {'0', 0, 0}}, true, true},
+      {"no type", TRegValue{REG_NONE, {}}, true, true},
+      {"text 1, no password check", TextValue(REG_SZ, "1"), false, false},
+      {"binary 01, no password check", TRegValue{REG_BINARY, {1}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    TPrivateHome freshRegistry;
+    StoreUsePassword(c.value);
+    system.checkLibraryPresent = c.libraryPresent;
+    system.passwordCorrect = false;  // an asked password keeps the saver open
+    Run();
+
+    app->Guard([&] { TypeKey(); });
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_EQ(passwordCalls.verifyCalls, c.asked ? 1 : 0);
+    EXPECT_EQ(Closed(), !c.asked);
+    EXPECT_EQ(system.cursorCount, c.asked ? -1 : 0);
   }
-  // Through the key hook the application's error box reports it.
-  app->Guard([&] { TypeKey(); });
-  ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].text, "Invalid data type for 'ScreenSaveUsePassword'");  // ends in a quote: no period
-  EXPECT_EQ(backend.messageBoxes[0].icon, TMessageIcon::Error);
-  EXPECT_EQ(passwordCalls.verifyCalls, 0);
-  EXPECT_TRUE(StillRunning());
-  EXPECT_EQ(system.cursorCount, -1);
 }
 
 TEST_F(SaverClosing, CloseQueryVetoAsksNothingAndKeepsEverything) {
@@ -148,38 +192,60 @@ TEST_F(SaverClosing, ATypedKeyClosesAndIsLeftUnchanged) {
 
 // ---- Form mouse moves -----------------------------------------------------------------------
 
-TEST_F(SaverClosing, TheFirstFiveMouseMovesAreIgnored) {
-  int queries = 0;
-  TScreenSaver& s = Run({ssoAutoHookMouseEvents}, [&](TScreenSaver& s) {
-    s.OnCloseQuery = [&](TObject*, bool& canClose) {
-      ++queries;
-      canClose = false;
-    };
-  });
-  ASSERT_TRUE(form->OnMouseMoveForm);
-  EXPECT_FALSE(form->OnKeyPress);
-  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, move);
-  EXPECT_EQ(queries, 0);
-  EXPECT_EQ(s.MouseMoveAllowance(), 0);
-  form->OnMouseMoveForm(form, 0, 6, 6);
-  EXPECT_EQ(queries, 1);
-  form->OnMouseMoveForm(form, ssLeft, 7, 7);
-  EXPECT_EQ(queries, 2);  // the allowance is never given back
-  EXPECT_EQ(s.MouseMoveAllowance(), 0);
+// The first five form mouse moves are ignored; the sixth and every later one runs the close
+// query, and the allowance never comes back.
+TEST_F(SaverClosing, FormMouseMovesCloseAfterAnAllowanceOfFive) {
+  struct Case {
+    int moves;
+    bool veto;
+    int allowance, queries;
+    bool closed;
+  };
+  const Case cases[] = {
+      {0, false, 5, 0, false}, {1, false, 4, 0, false}, {5, false, 0, 0, false},
+      {6, false, 0, 1, true},  {6, true, 0, 1, false},  {9, true, 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.moves) + (c.veto ? " moves, each close vetoed" : " moves"));
+    RestartProgram();
+    int queries = 0;
+    TScreenSaver& s = Run({ssoAutoHookMouseEvents}, [&](TScreenSaver& s) {
+      s.OnCloseQuery = [&queries, veto = c.veto](TObject*, bool& canClose) {
+        ++queries;
+        if (veto) canClose = false;
+      };
+    });
+    ASSERT_TRUE(form->OnMouseMoveForm);
+    EXPECT_FALSE(form->OnKeyPress);
+    for (int move = 1; move <= c.moves; ++move) form->OnMouseMoveForm(form, move % 2 ? TShiftState(ssLeft) : 0, move, 2 * move);
+    EXPECT_EQ(s.MouseMoveAllowance(), c.allowance);
+    EXPECT_EQ(queries, c.queries);
+    EXPECT_EQ(Closed(), c.closed);
+    EXPECT_EQ(StillRunning(), !c.closed);
+    EXPECT_EQ(system.cursorCount, c.closed ? 0 : -1);
+  }
 }
 
-TEST_F(SaverClosing, TheSixthMouseMoveCloses) {
-  Run({ssoAutoHookMouseEvents});
-  for (int move = 1; move <= 5; ++move) form->OnMouseMoveForm(form, 0, move, 0);
-  EXPECT_TRUE(StillRunning());
-  form->OnMouseMoveForm(form, 0, 6, 0);
-  EXPECT_TRUE(Closed());
-}
-
-TEST_F(SaverClosing, WithTheProgramsOptionsTheMouseNeverCloses) {
-  Run();
-  EXPECT_FALSE(form->OnMouseMoveForm);
-  EXPECT_TRUE(StillRunning());
+// Without the mouse options, neither mouse moves over the form nor a pointer that moves between
+// polls reach the close query, however many there are.
+TEST_F(SaverClosing, WithoutTheMouseOptionsTheMouseNeverCloses) {
+  const TScreenSaverOptions optionSets[] = {
+      kProgramOptions, {}, {ssoAutoAdjustFormProperties}, {ssoAutoHookKeyboardEvents}};
+  for (const TScreenSaverOptions options : optionSets) {
+    SCOPED_TRACE("options " + std::to_string(options.Byte()));
+    RestartProgram();
+    int queries = 0;
+    Run(options, [&queries](TScreenSaver& s) { s.OnCloseQuery = [&queries](TObject*, bool&) { ++queries; }; });
+    for (int i = 1; i <= 12; ++i) {
+      if (form->OnMouseMoveForm) form->OnMouseMoveForm(form, ssLeft, 7 * i, 5 * i);
+      system.cursor = {30 * i, 20 * i};
+      for (TTimer* timer : backend.startedTimers)
+        if (timer->Enabled()) timer->OnTimer(timer);
+    }
+    EXPECT_EQ(queries, 0);
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(system.cursorCount, -1);
+  }
 }
 
 // ---- Pointer poll ---------------------------------------------------------------------------

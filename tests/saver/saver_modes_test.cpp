@@ -89,68 +89,77 @@ TEST_F(SaverModes, DefaultsAreTheStoredDefaults) {
   EXPECT_EQ(fresh.MouseMoveAllowance(), 5);
   EXPECT_EQ(fresh.PollTimer(), nullptr);
   EXPECT_EQ(fresh.MutexHandle(), 0u);
-  EXPECT_EQ(kProgramOptions.Byte(), 3);
   EXPECT_EQ(TScreenSaverOptions::FromByte(0xF4), TScreenSaverOptions{ssoAutoHookMouseEvents});
 }
 
 // ---- Run mode -------------------------------------------------------------------------------
 
-TEST_F(SaverModes, RunModeMakesTheFormAFullScreenSaver) {
-  bool earlierKeyHandlerRan = false;
-  bool formReadyAtExecute = false;
-  int cursorCountAtExecute = 1;
-  system.cursor = {300, 400};
-  TScreenSaver& s = StartSaver({"/s"}, [&](TScreenSaver& s) {
-    form->OnKeyPress = [&](TObject*, char&) { earlierKeyHandlerRan = true; };
-    s.OnExecute = [&](TObject* sender) {
-      EXPECT_EQ(sender, saver);
-      formReadyAtExecute = form->FormStyle == fsStayOnTop && form->KeyPreview;
-      cursorCountAtExecute = system.cursorCount;
-    };
-  });
+// Each option prepares its own part of the form; the mutex and the hidden pointer come with run
+// mode whatever the options. OnExecute sees the form prepared, before the pointer goes.
+TEST_F(SaverModes, RunModeOptionsEachPrepareTheirPartOfTheForm) {
+  struct Case {
+    const char* name;
+    TScreenSaverOptions options;
+    bool fullScreen, keys, mouse, poll;
+  };
+  const Case cases[] = {
+      {"none", {}, false, false, false, false},
+      {"auto-adjust", {ssoAutoAdjustFormProperties}, true, false, false, false},
+      {"keys", {ssoAutoHookKeyboardEvents}, false, true, false, false},
+      {"mouse", {ssoAutoHookMouseEvents}, false, false, true, false},
+      {"pointer poll", {ssoEnhancedMouseMoveDetection}, false, false, false, true},
+      {"the clock's own", kProgramOptions, true, true, false, false},
+      {"the defaults", TScreenSaver(nullptr).Options, true, true, false, true},
+      {"all",
+       {ssoAutoAdjustFormProperties, ssoAutoHookKeyboardEvents, ssoAutoHookMouseEvents, ssoEnhancedMouseMoveDetection},
+       true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    system.cursor = {300, 400};
+    bool earlierKeyHandlerRan = false, preparedAtExecute = false;
+    int cursorCountAtExecute = 1;
+    TScreenSaver& s = StartSaver({"/s"}, [&](TScreenSaver& s) {
+      s.Options = c.options;
+      form->OnKeyPress = [&](TObject*, char&) { earlierKeyHandlerRan = true; };
+      s.OnExecute = [&](TObject* sender) {
+        EXPECT_EQ(sender, saver);
+        preparedAtExecute = (form->BorderStyle == bsNone) == c.fullScreen && form->KeyPreview == c.keys &&
+                            bool(form->OnMouseMoveForm) == c.mouse && (saver->PollTimer() != nullptr) == c.poll;
+        cursorCountAtExecute = system.cursorCount;
+      };
+    });
 
-  EXPECT_EQ(form->FormStyle, fsStayOnTop);
-  EXPECT_EQ(form->WindowState, wsMaximized);
-  EXPECT_EQ(form->BorderStyle, bsNone);
-  EXPECT_TRUE(form->KeyPreview);
-  EXPECT_FALSE(form->OnMouseMoveForm);  // mouse hook not among the default options
-  EXPECT_TRUE(formReadyAtExecute);
-  EXPECT_EQ(cursorCountAtExecute, 0);  // the pointer goes after OnExecute
-  EXPECT_EQ(system.cursorCount, -1);
-  EXPECT_TRUE(system.MutexHeld(kSingleInstanceMutexName));
-  EXPECT_FALSE(app->Terminated());
+    EXPECT_EQ(form->FormStyle, c.fullScreen ? fsStayOnTop : fsNormal);
+    EXPECT_EQ(form->WindowState, c.fullScreen ? wsMaximized : wsNormal);
+    EXPECT_EQ(form->BorderStyle, c.fullScreen ? bsNone : bsSizeable);
+    EXPECT_EQ(form->KeyPreview, c.keys);
+    EXPECT_EQ(bool(form->OnMouseMoveForm), c.mouse);
+    EXPECT_TRUE(preparedAtExecute);
+    EXPECT_EQ(cursorCountAtExecute, 0);  // the pointer goes after OnExecute
+    EXPECT_EQ(system.cursorCount, -1);
+    EXPECT_TRUE(system.MutexHeld(kSingleInstanceMutexName));
+    EXPECT_FALSE(app->Terminated());
+    if (c.poll) {
+      ASSERT_NE(s.PollTimer(), nullptr);
+      EXPECT_EQ(s.PollTimer()->Owner(), &s);
+      EXPECT_EQ(s.PollTimer()->Interval, 500);
+      EXPECT_TRUE(s.PollTimer()->Enabled());
+      EXPECT_EQ(backend.startedTimers, std::vector<TTimer*>{s.PollTimer()});
+    } else {
+      EXPECT_EQ(s.PollTimer(), nullptr);
+      EXPECT_TRUE(backend.startedTimers.empty());
+    }
+    // The start poll only records the pointer.
+    EXPECT_EQ(s.LastCursorX(), c.poll ? 300 : 0);
+    EXPECT_EQ(s.LastCursorY(), c.poll ? 400 : 0);
 
-  ASSERT_NE(s.PollTimer(), nullptr);
-  EXPECT_EQ(s.PollTimer()->Owner(), &s);
-  EXPECT_EQ(s.PollTimer()->Interval, 500);
-  EXPECT_TRUE(s.PollTimer()->Enabled());
-  EXPECT_EQ(backend.startedTimers, std::vector<TTimer*>{s.PollTimer()});
-  EXPECT_EQ(s.LastCursorX(), 300);
-  EXPECT_EQ(s.LastCursorY(), 400);
-
-  // The key hook replaced the form's own handler.
-  TypeKey();
-  EXPECT_FALSE(earlierKeyHandlerRan);
-  EXPECT_TRUE(app->Terminated());
-}
-
-TEST_F(SaverModes, RunModeWithTheProgramsOptionsHooksKeysOnly) {
-  TScreenSaver& s = StartSaver({"/s"}, [](TScreenSaver& s) { s.Options = kProgramOptions; });
-  EXPECT_EQ(form->FormStyle, fsStayOnTop);
-  EXPECT_TRUE(form->OnKeyPress);
-  EXPECT_FALSE(form->OnMouseMoveForm);
-  EXPECT_EQ(s.PollTimer(), nullptr);
-  EXPECT_TRUE(backend.startedTimers.empty());
-}
-
-TEST_F(SaverModes, RunModeWithoutOptionsLeavesTheFormButTakesTheMutexAndPointer) {
-  StartSaver({"/s"}, [](TScreenSaver& s) { s.Options = {}; });
-  EXPECT_EQ(form->FormStyle, fsNormal);
-  EXPECT_EQ(form->BorderStyle, bsSizeable);
-  EXPECT_FALSE(form->KeyPreview);
-  EXPECT_FALSE(form->OnKeyPress);
-  EXPECT_EQ(system.cursorCount, -1);
-  EXPECT_TRUE(system.MutexHeld(kSingleInstanceMutexName));
+    // The key hook replaces the form's own handler; without it the form's own handler stays.
+    TypeKey();
+    EXPECT_EQ(earlierKeyHandlerRan, !c.keys);
+    EXPECT_EQ(app->Terminated(), c.keys);
+  }
 }
 
 TEST_F(SaverModes, SecondInstanceQuitsAndTouchesNothing) {
@@ -285,76 +294,69 @@ TEST(SystemFolderPath, AlwaysEndsInASeparator) {
 
 // ---- Preview mode ---------------------------------------------------------------------------
 
-TEST_F(SaverModes, PreviewFitsTheFormIntoThePreviewWindow) {
-  system.windows[1234] = {10, 20, 162, 132};
-  HWND previewed = 0;
-  StartSaver({"/p", "1234"}, [&](TScreenSaver& s) {
-    s.OnPreview = [&](TObject* sender, HWND hwnd) {
-      EXPECT_EQ(sender, saver);
-      previewed = hwnd;
-    };
-  });
-  form->Show();  // as the run loop does
-  form->Hide();
-  EXPECT_EQ(previewed, 1234u);
-  EXPECT_EQ(form->Left, 0);
-  EXPECT_EQ(form->Top, 0);
-  EXPECT_EQ(form->Width, 152);
-  EXPECT_EQ(form->Height, 112);
-  EXPECT_EQ(form->BorderStyle, bsNone);
-  EXPECT_EQ(form->ParentWindow, 1234u);
-  EXPECT_EQ(form->Cursor, crNone);
-  EXPECT_FALSE(app->Terminated());
-  EXPECT_EQ(system.cursorCount, 0);
-  EXPECT_TRUE(system.openMutexes.empty());
-  EXPECT_FALSE(form->OnKeyPress);
-  EndProgram();
-  EXPECT_TRUE(system.closedHandles.empty());
-}
-
-TEST_F(SaverModes, PreviewFitsTheFormOnlyWithAutoAdjust) {
-  system.windows[1234] = {10, 20, 162, 132};
-  HWND previewed = 0;
-  StartSaver({"/p", "1234"}, [&](TScreenSaver& s) {
-    s.Options = {ssoAutoHookKeyboardEvents, ssoAutoHookMouseEvents, ssoEnhancedMouseMoveDetection};
-    s.OnPreview = [&](TObject*, HWND hwnd) { previewed = hwnd; };
-  });
-  EXPECT_EQ(previewed, 1234u);
-  EXPECT_EQ(form->Width, 764);
-  EXPECT_EQ(form->BorderStyle, bsSizeable);
-  EXPECT_EQ(form->ParentWindow, 0u);
-  EXPECT_EQ(form->Cursor, crDefault);
-  EXPECT_FALSE(form->OnKeyPress);
-  EXPECT_FALSE(form->OnMouseMoveForm);
-}
-
-TEST_F(SaverModes, PreviewOfSomethingThatIsNoWindowKeepsANormalWindow) {
+// The form moves into the preview window only with auto-adjust and the handle of a window that
+// exists; otherwise it stays the stored top-level window, and a handle that names no window is
+// reported on standard error. OnPreview gets the handle as read, and nothing of run mode happens.
+TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) {
   struct Case {
     std::string handleText;
+    bool autoAdjust;
     HWND handle;
+    bool fitted, reported;
   };
-  const Case cases[] = {{"abc", 0}, {"0", 0}, {"99999999999999999999", 0}, {"-1", 0}, {"4321", 4321}};
+  const Case cases[] = {
+      {"1234", true, 1234, true, false},
+      {"1234", false, 1234, false, false},
+      {"4321", true, 4321, false, true},  // a number, but no such window
+      {"abc", true, 0, false, true},
+      {"0", true, 0, false, true},
+      {"99999999999999999999", true, 0, false, true},
+      {"-1", true, 0, false, true},
+      {"abc", false, 0, false, false},
+  };
+  const TScreenSaverOptions allButAutoAdjust{ssoAutoHookKeyboardEvents, ssoAutoHookMouseEvents,
+                                             ssoEnhancedMouseMoveDetection};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.handleText);
+    SCOPED_TRACE(c.handleText + (c.autoAdjust ? ", auto-adjust" : ""));
     RestartProgram();
     system.windows[1234] = {10, 20, 162, 132};
     HWND previewed = 1;
+    TObject* sender = nullptr;
     testing::internal::CaptureStderr();
-    StartSaver({"/p", c.handleText}, [&](TScreenSaver& s) { s.OnPreview = [&](TObject*, HWND hwnd) { previewed = hwnd; }; });
+    StartSaver({"/p", c.handleText}, [&](TScreenSaver& s) {
+      form->SetVisible(true);  // as if stored visible: only auto-adjust hides it for the run loop
+      s.Options = allButAutoAdjust;
+      if (c.autoAdjust) s.Options.Include(ssoAutoAdjustFormProperties);
+      s.OnPreview = [&](TObject* from, HWND hwnd) {
+        sender = from;
+        previewed = hwnd;
+      };
+    });
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(errors.find("preview window " + std::to_string(c.handle) + " not found"), std::string::npos) << errors;
     EXPECT_EQ(previewed, c.handle);
-    EXPECT_EQ(form->Left, 285);
-    EXPECT_EQ(form->Top, 271);
-    EXPECT_EQ(form->Width, 764);
-    EXPECT_EQ(form->Height, 540);
-    EXPECT_EQ(form->BorderStyle, bsSizeable);
-    EXPECT_EQ(form->ParentWindow, 0u);
-    EXPECT_EQ(form->Cursor, crDefault);
-    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(sender, saver);
+    EXPECT_EQ(errors.find("preview window " + std::to_string(c.handle) + " not found") != std::string::npos,
+              c.reported)
+        << errors;
+    const TRect bounds = c.fitted ? TRect{0, 0, 152, 112} : TRect{285, 271, 764, 540};
+    EXPECT_EQ(form->Left, bounds.Left);
+    EXPECT_EQ(form->Top, bounds.Top);
+    EXPECT_EQ(form->Width, bounds.Right);
+    EXPECT_EQ(form->Height, bounds.Bottom);
+    EXPECT_EQ(form->BorderStyle, c.fitted ? bsNone : bsSizeable);
+    EXPECT_EQ(form->ParentWindow, c.fitted ? 1234u : 0u);
+    EXPECT_EQ(form->Cursor, c.fitted ? crNone : crDefault);
+    EXPECT_EQ(form->Visible(), !c.autoAdjust);
+    EXPECT_FALSE(form->OnKeyPress);
+    EXPECT_FALSE(form->OnMouseMoveForm);
+    EXPECT_TRUE(backend.startedTimers.empty());
     EXPECT_FALSE(app->Terminated());
+    EXPECT_EQ(system.cursorCount, 0);
+    EXPECT_TRUE(system.openMutexes.empty());
     EXPECT_TRUE(backend.messageBoxes.empty());
+    EndProgram();
+    EXPECT_TRUE(system.closedHandles.empty());
   }
 }
 

@@ -1,44 +1,89 @@
-// A clock window built without a display: a stub system with a chosen command line, time of day
-// and counter, a backend that records message boxes, and a private settings folder.
+// A clock window built without a display: a stub system with a chosen command line, time of day,
+// counter and pointer, a backend that records message boxes and timers and closes a modal
+// dialog at once, and a private settings folder. The fixture puts the environment back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Forms.h"
 #include "StubPlatform.h"
 #include "TestEnvironment.h"
 #include "Unit1.h"
+#include "Unit2.h"
+
+// The stub system with a pointer that a test can move.
+class TClockSystem : public TStubSystem {
+ public:
+  TPoint cursor;
+  bool GetCursorPos(TPoint& position) override { return position = cursor, true; }
+};
+
+// Records message boxes and started timers; a modal settings dialog is closed as soon as its
+// loop waits, as if the user had pressed Close. OnWait sees every wait for events.
+class TClockBackend : public TRecordingBackend {
+ public:
+  std::vector<TTimer*> StartedTimers;
+  int ModalDialogsClosed = 0;
+  std::function<void(double maxWaitSeconds)> OnWait;
+  void ProcessEvents(double maxWaitSeconds) override {
+    if (FormConfig && FormConfig->Modal() && FormConfig->ModalResult == mrNone) {
+      FormConfig->ModalResult = mrCancel;
+      ++ModalDialogsClosed;
+    }
+    if (OnWait) OnWait(maxWaitSeconds);
+  }
+  void StartTimer(TTimer& timer) override { StartedTimers.push_back(&timer); }
+};
 
 class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    system.arguments = {"/s"};
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+      const char* value = std::getenv(name);
+      savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home.Path() / "cache").c_str(), 1);  // fontconfig's cache
     setenv("HOME", home.Path().c_str(), 1);
+    system.arguments = {"/s"};
     SetSystem(&system);
     SetBackend(&backend);
     application = std::make_unique<TApplication>();
   }
   void TearDown() override {
-    application.reset();
-    Form1 = nullptr;
+    EndProgram();
     SetBackend(nullptr);
     SetSystem(nullptr);
+    for (const auto& [name, value] : savedEnvironment_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
   }
   TForm1& CreateClock() {
     application->CreateForm(Form1);
     return *Form1;
   }
-  void DestroyClock() {
-    Form1->BeforeDestruction();
-    delete Form1;
+  // The end of the program: the application frees its windows, as after its run loop.
+  void EndProgram() {
+    application.reset();
     Form1 = nullptr;
-    application->MainForm = nullptr;
+    FormConfig = nullptr;
+  }
+  // A new program for the next case of a table: scene time from 0, no messages, the same
+  // command line and time of day.
+  void RestartProgram() {
+    EndProgram();
+    system.counter = 0;
+    backend = TClockBackend();
+    application = std::make_unique<TApplication>();
   }
   // One cadencer step at scene time t.
   void StepAt(double t) {
@@ -47,7 +92,10 @@ class ClockFixture : public ::testing::Test {
   }
 
   TTempDir home;
-  TStubSystem system;
-  TRecordingBackend backend;
+  TClockSystem system;
+  TClockBackend backend;
   std::unique_ptr<TApplication> application;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };

@@ -1,8 +1,14 @@
-// The clock's start-up: hand start angles from the time of day, the numerals, the title, the font.
+// The clock's start-up: hand start angles from the time of day, the numerals, the title, the
+// display font and its withdrawal at the end of the program.
 #include <cmath>
 
 #include "ClockFixture.h"
+#include "FontMatch.h"
+#include "Fonts.h"
+#include "NumeralTable.h"
 #include "Registry.h"
+#include "RenamedFont.h"
+#include "Rotations.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -15,42 +21,49 @@ TEST_F(ClockStartup, PivotsTakeTheTimeOfDay) {
       {{0, 0, 0, 0}, 0, 0, -360},  // the 12-hour clock shows 12
       {{13, 45, 30, 0}, -180, -273, -52.75f},
       {{9, 59, 59, 0}, -354, -359.9f, -299.99166f},
+      {{23, 1, 2, 0}, -12, -6.2f, -330.51666f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time.Hour);
+    RestartProgram();
     system.time = c.time;
     TForm1& form = CreateClock();
-    // The recorded angle is normalised; the turn is what counts: compare the hand's direction.
-    auto expectRoll = [](TGLBaseSceneObject* pivot, float degrees) {
-      EXPECT_NEAR(pivot->Up.X, -std::sin(degrees * kPi / 180), 1e-5);
-      EXPECT_NEAR(pivot->Up.Y, std::cos(degrees * kPi / 180), 1e-5);
-    };
-    expectRoll(form.StartPosss, c.seconds);
-    expectRoll(form.StartPosmm, c.minutes);
-    expectRoll(form.StartPoshh, c.hours);
-    DestroyClock();
+    // The recorded angle is normalised; the turn is what counts.
+    ExpectOrientation(*form.StartPosss, RotZ(c.seconds));
+    ExpectOrientation(*form.StartPosmm, RotZ(c.minutes));
+    ExpectOrientation(*form.StartPoshh, RotZ(c.hours));
   }
 }
 
-TEST_F(ClockStartup, FourteenGoldNumeralsWithTheirAnglesAsWobble) {
+TEST_F(ClockStartup, EveryNumeralAsTheFaceShowsIt) {
   TForm1& form = CreateClock();
   ASSERT_EQ(form.Menu->Count(), 14);
-  const char* texts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "0", "1", "1", "12"};
   for (int i = 0; i < 14; ++i) {
+    const TNumeralRow& row = kNumerals[i];
+    SCOPED_TRACE("numeral " + std::to_string(i + 1) + " \"" + row.text + "\"");
     auto* numeral = dynamic_cast<TGLSpaceText*>(form.Menu->Child(i));
     ASSERT_NE(numeral, nullptr);
-    EXPECT_EQ(numeral->Text, texts[i]);
-    EXPECT_EQ(numeral->TagFloat, numeral->RollAngle()) << i;
-    EXPECT_EQ(numeral->Material.LibMaterialName, "H_Gold1");
+    EXPECT_EQ(numeral->Text, row.text);
+    EXPECT_FLOAT_EQ(numeral->Position.X, row.x);
+    EXPECT_FLOAT_EQ(numeral->Position.Y, row.y);
+    EXPECT_EQ(numeral->Position.Z, 0);
+    ExpectOrientation(*numeral, RotZ(row.angle));  // rolled about its front axis
+    EXPECT_FLOAT_EQ(numeral->RollAngle(), row.angle);
+    EXPECT_EQ(numeral->TurnAngle(), 0);
+    EXPECT_EQ(numeral->PitchAngle(), 0);
+    EXPECT_EQ(numeral->TagFloat, row.angle);  // the wobble amplitude
     EXPECT_EQ(numeral->Font.Name, "Jokerman");
     EXPECT_EQ(numeral->Font.Style, TFontStyles(fsBold));
-    EXPECT_FLOAT_EQ(numeral->TextHeight, 0.4f);
-    EXPECT_FLOAT_EQ(numeral->Extrusion, 0.05f);
-    EXPECT_EQ(numeral->Position.Z, 0);
+    EXPECT_EQ(numeral->Extrusion, 0.05f);
+    EXPECT_EQ(numeral->TextHeight, 0.4f);
+    EXPECT_EQ(numeral->Adjust.Horz, haCenter);
+    EXPECT_EQ(numeral->Adjust.Vert, vaCenter);
+    EXPECT_EQ(numeral->Material.MaterialLibrary, &form.GLMaterialLibrary1);
+    EXPECT_EQ(numeral->Material.LibMaterialName, "H_Gold1");
+    EXPECT_TRUE(numeral->OnProgress);
+    EXPECT_EQ(numeral->Scale, (TVector3f{1, 1, 1}));
+    EXPECT_TRUE(numeral->Visible);
   }
-  auto* three = form.Menu->Child(2);
-  EXPECT_FLOAT_EQ(three->Position.X, 2.1f);
-  EXPECT_FLOAT_EQ(three->Position.Y, 0.1f);
 }
 
 TEST_F(ClockStartup, TitleFromTheStoreAndTheMissingFontMessageFirst) {
@@ -58,6 +71,7 @@ TEST_F(ClockStartup, TitleFromTheStoreAndTheMissingFontMessageFirst) {
   TForm1& form = CreateClock();
   EXPECT_EQ(form.Text1->Text, "Tea time");
   EXPECT_EQ(form.Text1->Font.Name, "Jokerman");
+  EXPECT_EQ(form.Text1->Font.Style, TFontStyles(0));  // as stored
   EXPECT_TRUE(form.GLSceneViewer1->Visible());
   EXPECT_FALSE(form.ImageConfig->Visible());
   ASSERT_FALSE(backend.Messages.empty());
@@ -79,14 +93,72 @@ TEST_F(ClockStartup, RegistryErrorSkipsTheRestOfTheStartUp) {
 
 TEST_F(ClockStartup, OtherModeLettersShowOnlyThePicture) {
   for (auto args : {std::vector<std::string>{"/x"}, std::vector<std::string>{"/p", "12"}}) {
+    RestartProgram();
     system.arguments = args;
     TForm1& form = CreateClock();
     EXPECT_TRUE(form.ImageConfig->Visible());
     EXPECT_FALSE(form.GLSceneViewer1->Visible());
     EXPECT_EQ(form.Menu->Count(), 0);
     EXPECT_EQ(form.Text1->Text, "");
-    DestroyClock();
   }
+}
+
+// Without an argument or with the mode letter C the settings dialog shows modally from the
+// window's creation; when it closes the program ends without showing the clock window.
+TEST_F(ClockStartup, SettingsModeShowsTheDialogThenEnds) {
+  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"/c:1234"}}) {
+    SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+    RestartProgram();
+    system.arguments = args;
+    TForm1& form = CreateClock();
+    ASSERT_NE(FormConfig, nullptr);
+    EXPECT_EQ(backend.ModalDialogsClosed, 1);
+    EXPECT_FALSE(FormConfig->Visible());
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(form.ImageConfig->Visible());
+    application->Run();
+    EXPECT_FALSE(form.Visible());
+  }
+}
+
+// The display font beside the program is registered while the clock runs; when the program
+// ends, the application frees its windows and the clock window withdraws the font, in every
+// mode. Where the clock did not register it, the font was registered beforehand, so that the
+// withdrawal shows.
+TEST_F(ClockStartup, TheDisplayFontIsWithdrawnWhenTheProgramEndsInEveryMode) {
+  struct Case {
+    std::vector<std::string> args;
+    bool clockRegistersTheFont;
+  };
+  const Case cases[] = {
+      {{"/s"}, true},        {{"-S", "99"}, true}, {{"/p", "1234"}, false}, {{"/x"}, false},
+      {{"/a", "1234"}, false}, {{"/c"}, false},    {{}, false},
+  };
+  InstallFontMatcher();
+  TTempDir programFolder;
+  const std::string font = WriteRenamedFont(programFolder.Path() / "JOKERMAN.TTF", "Jokerman");
+  auto registered = [&font] { return MatchFont("Jokerman", true, false).File == font; };
+  ASSERT_FALSE(registered());
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    RestartProgram();
+    system.arguments = c.args;
+    system.programPath = (programFolder.Path() / "zindleclock").string();
+    if (!c.clockRegistersTheFont) {
+      ASSERT_EQ(AddFontFile(font), 1);
+    }
+
+    CreateClock();
+    EXPECT_TRUE(registered());
+    EXPECT_TRUE(backend.Messages.empty());  // the font was found: no message
+
+    EndProgram();
+    EXPECT_FALSE(registered());
+    RemoveFontFile(font);  // whatever the case left behind
+  }
+  SetFontMatcher({});
 }
 
 }  // namespace
