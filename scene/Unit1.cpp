@@ -89,6 +89,10 @@ TForm1::TForm1(TComponent* owner)
 
 TForm1::~TForm1() {
   if (Application) Application->OnIdle = nullptr;
+  // The view first: its context may still be open, and closing it releases the scene's GL
+  // objects, which must still exist (the members go before the base form frees its controls).
+  delete GLSceneViewer1;
+  GLSceneViewer1 = nullptr;
 }
 
 // ---- Start-up -------------------------------------------------------------------------------

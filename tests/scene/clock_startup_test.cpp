@@ -162,3 +162,31 @@ TEST_F(ClockStartup, TheDisplayFontIsWithdrawnWhenTheProgramEndsInEveryMode) {
 }
 
 }  // namespace
+
+// A view that lets go of its GL context when its widget goes, as the window backends' views do.
+class TContextClosingPeer : public TControlPeer {
+ public:
+  explicit TContextClosingPeer(TGLViewControl& view) : view_(view) {}
+  ~TContextClosingPeer() override {
+    if (view_.OnContextClosing) view_.OnContextClosing();
+  }
+
+ private:
+  TGLViewControl& view_;
+};
+
+// A clock window freed while its view still has a context (the program ended without the window
+// being hidden first): the scene's GL objects are released once, while the scene still exists.
+// The sanitizers' build sees a release into freed memory.
+TEST_F(ClockStartup, ViewReleasesItsContextBeforeTheSceneGoes) {
+  TForm1& form = CreateClock();
+  form.GLSceneViewer1->SetPeer(new TContextClosingPeer(*form.GLSceneViewer1));
+  int closings = 0;
+  const auto release = form.GLSceneViewer1->OnContextClosing;
+  form.GLSceneViewer1->OnContextClosing = [&closings, release] {
+    ++closings;
+    release();
+  };
+  EndProgram();
+  EXPECT_EQ(closings, 1);
+}
