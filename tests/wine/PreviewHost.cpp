@@ -2,19 +2,53 @@
 // printed in decimal on stdout (one line, ending in "\n" alone), is what a chooser passes as
 // "/p HWND". It runs until it is closed or killed. An optional argument WIDTHxHEIGHT sets the
 // client size (default 152x112, the size of the monitor picture in the display settings).
+//
+// Under Wine a window of another process that becomes a child of this one does not show what it
+// draws, so the host also reports its child windows: whenever they change, one line
+//   children: HANDLE WIDTHxHEIGHT visible|hidden, ...      (or "children: none")
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
+constexpr UINT_PTR kChildPoll = 1;
+
+std::string HandleText(HWND window) {
+  return std::to_string(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+}
+
+std::string ChildrenText(HWND host) {
+  std::string text;
+  for (HWND child = GetWindow(host, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT client;
+    GetClientRect(child, &client);
+    if (!text.empty()) text += ", ";
+    text += HandleText(child) + " " + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+            (IsWindowVisible(child) ? " visible" : " hidden");
+  }
+  return "children: " + (text.empty() ? std::string("none") : text);
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+  static std::string reported = "children: none";
+  switch (message) {
+    case WM_TIMER: {
+      const std::string children = ChildrenText(window);
+      if (children != reported) {
+        reported = children;
+        std::printf("%s\n", children.c_str());
+        std::fflush(stdout);
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -48,8 +82,9 @@ int main(int argc, char** argv) {
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   _setmode(_fileno(stdout), _O_BINARY);  // a plain "\n" for the shell that reads the line, no "\r\n"
-  std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  std::printf("%s\n", HandleText(window).c_str());
   std::fflush(stdout);
+  SetTimer(window, kChildPoll, 100, nullptr);
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

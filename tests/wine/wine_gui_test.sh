@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Windows programs with windows, under Wine on Xvfb: the stand-in for the screensaver chooser
-# prints its window's handle and shows a window of the client size asked for; OpenGL draws into
+# prints its window's handle, shows a window of the client size asked for and reports the child
+# windows another process puts into it; OpenGL draws into
 # a top-level window, and offscreen into a framebuffer object that glReadPixels reads back (the
 # way the snapshot and the benchmark render).
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -31,11 +32,24 @@ near() {
 
 note "the preview host"
 "$RUN" "$ZC_BINARY_DIR/tests/preview_host.exe" 200x150 >"$E2E_DIR/host.out" 2>"$E2E_DIR/host.err" &
-E2E_PIDS+=($!)
+host=$!
+E2E_PIDS+=($host)
 handle=$(first_line "$E2E_DIR/host.out")
 [[ $handle =~ ^[1-9][0-9]*$ ]] || fail "the host printed '$handle', not a window handle in decimal"
 read -r _ _ width height <<<"$(geometry "$(wait_window "Preview host")")"
 [ "$width x $height" = "200 x 150" ] || fail "the host's window is $width x $height, not 200 x 150"
+
+note "the preview host reports a child window of another process"
+"$RUN" "$ZC_BINARY_DIR/tools/wgl_probe.exe" gdi-child foreign "$handle" 3 >"$E2E_DIR/child.out" 2>&1 ||
+  fail "no child window: $(cat "$E2E_DIR/child.out")"
+child=$(tr -d '\r' <"$E2E_DIR/child.out" | sed -n 's/^child: //p')
+# The probe's child leaves a margin of 20 on each side; it goes with its process.
+for i in $(seq 100); do grep -q "^children: none$" "$E2E_DIR/host.out" && break; sleep 0.1; done
+reports=$(tail -n +2 "$E2E_DIR/host.out")
+[ "$reports" = "children: $child 160x110 visible
+children: none" ] || fail "the host reported: $reports"
+
+kill "$host"  # out of the way of the next window
 
 note "OpenGL in a top-level window"
 "$RUN" "$ZC_BINARY_DIR/tools/wgl_probe.exe" top 60 >"$E2E_DIR/top.out" 2>&1 &
