@@ -35,6 +35,9 @@ zc_wine_ready() {
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.zc-ready" ]; then
+      if [ -d "$WINEPREFIX" ]; then  # an unfinished prefix: end its server first
+        zc_wine_detached wineserver -k >/dev/null 2>&1 || true
+      fi
       rm -rf "$WINEPREFIX"
       zc_wine_detached wineboot --init >"$ZC_WINE_DIR/create.log" 2>&1 || true
       zc_wine_detached wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
