@@ -9,7 +9,9 @@
 #                           their output on /dev/null and in a session of their own: a caller's
 #                           pipe (CTest's) does not stay open behind them, and a caller's
 #                           timeout does not kill them
-#   zc_wine_stop            end the prefix's wineserver and every program still running in it
+#   zc_wine_stop            end the prefix's wineserver and every program still running in it;
+#                           do this before deleting a build tree (a server whose prefix is gone
+#                           keeps running, and a plain kill of a server leaves its programs)
 #
 # Under Wine a program's exit status keeps the low 8 bits of its exit code, and a non-zero code
 # whose low 8 bits are 0 reads as 1. A crash reads as 5 (0xC0000005), with a backtrace on stderr.
