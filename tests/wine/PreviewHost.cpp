@@ -6,9 +6,9 @@
 // Under Wine a window of another process that becomes a child of this one does not show what it
 // draws, so the host also reports its child windows: whenever they change, one line
 //   children: HANDLE WIDTHxHEIGHT visible|hidden, ...      (or "children: none")
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -58,8 +58,10 @@ read -r x y width height <<<"$(geometry "$(wait_window "WGL top")")"
 sleep 1
 screenshot "$E2E_DIR/top.png"
 # The probe clears to (0.2, 0.4, 0.8) and draws a grey sphere in the middle.
-near "$(pixel "$E2E_DIR/top.png" $((x + 4)) $((y + 4)))" 51,102,204 || fail "no GL clear colour in the window's corner"
-near "$(pixel "$E2E_DIR/top.png" $((x + width / 2)) $((y + height / 2)))" 153,153,153 || fail "no grey sphere in the middle"
+near "$(pixel "$E2E_DIR/top.png" $((x + 4)) $((y + 4)))" 51,102,204 ||
+  fail "no GL clear colour in the window's corner"
+near "$(pixel "$E2E_DIR/top.png" $((x + width / 2)) $((y + height / 2)))" 153,153,153 ||
+  fail "no grey sphere in the middle"
 
 note "OpenGL offscreen"
 "$RUN" "$ZC_BINARY_DIR/tools/wgl_probe.exe" offscreen "$E2E_DIR/offscreen.ppm" >"$E2E_DIR/offscreen.out" 2>&1 ||

@@ -59,15 +59,16 @@ int Password(HWND owner) {
   HMODULE mpr = LoadLibraryA((SystemFolder() + "mpr.dll").c_str());
   Report("mpr.dll", mpr ? "loaded" : "not loaded, error " + Number(GetLastError()));
   if (mpr) {
-    auto change = reinterpret_cast<PwdChangePasswordProc>(reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")));
+    auto change =
+        reinterpret_cast<PwdChangePasswordProc>(reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")));
     Report("PwdChangePasswordA", change ? "present" : "absent");
     if (change) {
       const DWORD started = GetTickCount();
       SetLastError(0);
       const DWORD result = change("SCRSAVE", owner, 0, 0);
       const DWORD error = GetLastError();
-      Report("PwdChangePasswordA-result", Number(result) + ", last error " + Number(error) + ", after " +
-                                              std::to_string(Seconds(started)) + " s");
+      Report("PwdChangePasswordA-result",
+             Number(result) + ", last error " + Number(error) + ", after " + std::to_string(Seconds(started)) + " s");
     }
     FreeLibrary(mpr);
   }
@@ -140,9 +141,10 @@ int Box(const char* text, const char* caption) {
 int Screen() {
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
-  Report("SM_CXSCREEN x SM_CYSCREEN", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                                         std::to_string(GetSystemMetrics(SM_CYSCREEN)));
-  Report("desktop window", std::to_string(desktop.right - desktop.left) + "x" + std::to_string(desktop.bottom - desktop.top));
+  Report("SM_CXSCREEN x SM_CYSCREEN",
+         std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+  Report("desktop window",
+         std::to_string(desktop.right - desktop.left) + "x" + std::to_string(desktop.bottom - desktop.top));
   return 0;
 }
 
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
     volatile int* nowhere = nullptr;
     *nowhere = 1;
   }
-  std::fprintf(stderr, "usage: system_probe mutex [S] | password [HWND] | font FILE FAMILY | cmdline [ARGS] | "
-                       "msgbox TEXT CAPTION | shell TARGET | screen | exit CODE | crash\n");
+  std::fprintf(stderr,
+               "usage: system_probe mutex [S] | password [HWND] | font FILE FAMILY | cmdline [ARGS] | "
+               "msgbox TEXT CAPTION | shell TARGET | screen | exit CODE | crash\n");
   return 2;
 }

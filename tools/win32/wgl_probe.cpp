@@ -10,21 +10,21 @@
 //                | setparent (pixel format set while top-level, then SetParent + WS_CHILD)
 //                | parentgl (the parent gets a GL pixel format too, and WS_CLIPCHILDREN)
 //                | readback (GL into an FBO of a hidden window, copied into the child with GDI)
-//   wgl_probe gdi-child VARIANT [S]      the same child, painted with GDI only (no GL)
 //                | foreign HWND (the child goes into another process's window)
 //                | foreign-setparent HWND (made a popup, then SetParent into that window)
+//   wgl_probe gdi-child VARIANT [SECONDS]  the same child, painted with GDI only (no GL)
 //   wgl_probe offscreen FILE.ppm         hidden window + FBO, glReadPixels into FILE.ppm
 //   wgl_probe fps [SECONDS]              frames per second, swap interval 0 and (if any) 1
 //
 // The picture: clears to blue (0.2, 0.4, 0.8), draws a red-green-blue triangle and a grey GLU
 // sphere in its middle. Prints findings on stdout, one "key: value" a line.
-#include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,8 @@ typedef void(APIENTRY* StorageProc)(GLenum, GLenum, GLsizei, GLsizei);
 typedef void(APIENTRY* AttachProc)(GLenum, GLenum, GLenum, GLuint);
 typedef GLenum(APIENTRY* StatusProc)(GLenum);
 
-constexpr GLenum kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kColorAttachment0 = 0x8CE0,
-                 kDepthAttachment = 0x8D00, kDepthComponent24 = 0x81A6, kComplete = 0x8CD5;
+constexpr GLenum kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00,
+                 kDepthComponent24 = 0x81A6, kComplete = 0x8CD5;
 
 // An extension entry point as its own type (through void*, as PROC fits no real signature).
 template <class Function>
@@ -165,15 +165,16 @@ void ReportContext() {
   Report("vendor", reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
   auto extensions = Entry<ExtensionsStringProc>("wglGetExtensionsStringEXT");
   const std::string wglExtensions = extensions ? extensions() : "";
-  Report("WGL_EXT_swap_control", wglExtensions.find("WGL_EXT_swap_control") != std::string::npos ? "listed" : "not listed");
+  Report("WGL_EXT_swap_control",
+         wglExtensions.find("WGL_EXT_swap_control") != std::string::npos ? "listed" : "not listed");
   Report("wglSwapIntervalEXT", wglGetProcAddress("wglSwapIntervalEXT") ? "present" : "absent");
   Report("glGenFramebuffers", wglGetProcAddress("glGenFramebuffers") ? "present" : "absent");
   Report("glGenFramebuffersEXT", wglGetProcAddress("glGenFramebuffersEXT") ? "present" : "absent");
 }
 
 HWND TopWindow(const char* title, DWORD extraStyle) {
-  HWND window = CreateWindowExA(0, "WglProbe", title, WS_OVERLAPPEDWINDOW | extraStyle, 0, 0, 400, 300,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, "WglProbe", title, WS_OVERLAPPEDWINDOW | extraStyle, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
   return window;
 }
 
@@ -339,8 +340,9 @@ int Child(const std::string& variant, HWND foreignParent, bool gdiOnly, double s
   HDC probeDc = GetDC(child);
   RECT clipBox;
   const int clipKind = GetClipBox(probeDc, &clipBox);
-  Report("child-clip", std::to_string(clipKind) + " " + std::to_string(clipBox.left) + "," + std::to_string(clipBox.top) +
-                           " " + std::to_string(clipBox.right) + "," + std::to_string(clipBox.bottom));
+  Report("child-clip", std::to_string(clipKind) + " " + std::to_string(clipBox.left) + "," +
+                           std::to_string(clipBox.top) + " " + std::to_string(clipBox.right) + "," +
+                           std::to_string(clipBox.bottom));
   ReleaseDC(child, probeDc);
   if (gdiOnly) {
     RunGdiLoop(child, seconds);
@@ -429,7 +431,9 @@ int main(int argc, char** argv) {
   }
   if (mode == "offscreen" && argc > 2) return Offscreen(argv[2]);
   if (mode == "fps") return Fps(argc > 2 ? std::atof(argv[2]) : 3);
-  std::fprintf(stderr, "usage: wgl_probe info | top [S] | top-with-child [S] | child plain|clip|setparent|parentgl|readback [S] | child foreign HWND [S] | gdi-child ... | "
-                       "offscreen FILE.ppm | fps [S]\n");
+  std::fprintf(stderr,
+               "usage: wgl_probe info | top [S] | top-with-child [S] | offscreen FILE.ppm | fps [S]\n"
+               "       wgl_probe child|gdi-child plain|clip|setparent|parentgl|readback [S]\n"
+               "       wgl_probe child|gdi-child foreign|foreign-setparent HWND [S]\n");
   return 2;
 }
