@@ -7,7 +7,15 @@
 #include <deque>
 #include <memory>
 
+// Windows' glu.h names neither the callbacks' calling convention nor their type (Mesa's calls
+// them GLAPIENTRY and _GLUfuncptr).
+#ifndef GLAPIENTRY
+#define GLAPIENTRY APIENTRY
+#endif
+
 namespace {
+
+using TTessCallback = void(GLAPIENTRY*)();
 
 using TVertex = std::array<double, 3>;
 
@@ -50,12 +58,12 @@ bool BuildFront(const std::vector<TContour>& contours, TTriangleMesh& front) {
   std::unique_ptr<GLUtesselator, TTessDeleter> tess(gluNewTess());
   if (!tess) return false;
   TFrontBuilder builder;
-  gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(OnBegin));
-  gluTessCallback(tess.get(), GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(OnEnd));
-  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(OnEdgeFlag));
-  gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(OnVertex));
-  gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(OnCombine));
-  gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(OnError));
+  gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, reinterpret_cast<TTessCallback>(OnBegin));
+  gluTessCallback(tess.get(), GLU_TESS_END_DATA, reinterpret_cast<TTessCallback>(OnEnd));
+  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<TTessCallback>(OnEdgeFlag));
+  gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<TTessCallback>(OnVertex));
+  gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<TTessCallback>(OnCombine));
+  gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<TTessCallback>(OnError));
   gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
   gluTessNormal(tess.get(), 0, 0, 1);
 

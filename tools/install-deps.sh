@@ -11,6 +11,12 @@ packages=(
   xvfb xdotool openbox x11-utils imagemagick
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
   fonts-dejavu-core fonts-liberation
+  # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
+  # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
+  # driver loads.
+  g++-mingw-w64-x86-64-posix dpkg-dev bzip2 xz-utils
+  wine wine64
+  libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
 )
 
 missing=()
