@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,16 @@ namespace {
 
 TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
   return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// Equality of two long texts; on a difference, the lines around the first one, not the texts.
+testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  size_t at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
+  size_t from = at < 80 ? 0 : at - 80;
+  return testing::AssertionFailure() << "the texts differ at byte " << at << ":\n  actual:   "
+                                     << testing::PrintToString(actual.substr(from, 160)) << "\n  expected: "
+                                     << testing::PrintToString(expected.substr(from, 160));
 }
 
 using RegistryTest = RegistryFileFixture;
@@ -261,6 +273,60 @@ TEST_F(RegistryTest, WritesKeepEverythingElseOfTheFile) {
     registry.WriteString(c.valueName, "new");
     EXPECT_EQ(ReadFile(), c.after);
   }
+}
+
+// A key with many values, written by hand in two sections that name the key in different case.
+// The second section repeats every seventh name of the first in capitals with new data and adds
+// names of its own. A repeated name counts once: where it first appears, spelt as it first
+// appears, with the data it last has.
+TEST_F(RegistryTest, ALargeKeyWithRepeatedNamesReadsAsOneValuePerName) {
+  constexpr int kFirst = 30000, kAdded = 3000;
+  auto name = [](const char* prefix, int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%05d", prefix, i);
+    return std::string(text);
+  };
+  std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Big]\n";
+  for (int i = 0; i < kFirst; ++i) text += "\"" + name("Name", i) + "\"=\"first " + std::to_string(i) + "\"\n";
+  text += "\n[HKEY_CURRENT_USER\\Software\\Between]\n\"Name00000\"=\"another key\"\n";
+  text += "\n[hkey_current_user\\software\\BIG]\n";
+  for (int i = 0; i < kFirst; i += 7) text += "\"" + name("NAME", i) + "\"=\"second " + std::to_string(i) + "\"\n";
+  for (int i = 0; i < kAdded; ++i) text += "\"" + name("Added", i) + "\"=dword:" + name("000", i) + "\n";
+  WriteFile(text);
+
+  std::vector<std::string> expectedNames;
+  for (int i = 0; i < kFirst; ++i) expectedNames.push_back(name("Name", i));
+  for (int i = 0; i < kAdded; ++i) expectedNames.push_back(name("Added", i));
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Big"));
+    EXPECT_EQ(registry.GetValueNames(), expectedNames);
+    for (int i : {0, 1, 6, 7, 8, 14, 29995, 29999}) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(registry.ReadString(name("nAmE", i)), (i % 7 ? "first " : "second ") + std::to_string(i));
+    }
+    EXPECT_EQ(registry.ReadInteger("added02999"), 0x2999);
+    EXPECT_FALSE(registry.ValueExists(name("Name", kFirst)));
+  }
+
+  // A write to a repeated name leaves one line of it, its last one, spelt as there.
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Big", false));
+  registry.WriteString("name00007", "written");
+  EXPECT_EQ(registry.ReadString("Name00007"), "written");
+  std::string expectedText = text;
+  const std::string firstLine = "\"Name00007\"=\"first 7\"\n", lastLine = "\"NAME00007\"=\"second 7\"\n";
+  expectedText.erase(expectedText.find(firstLine), firstLine.size());
+  expectedText.replace(expectedText.find(lastLine), lastLine.size(), "\"NAME00007\"=\"written\"\n");
+  EXPECT_TRUE(SameText(ReadFile(), expectedText));
+  expectedNames.erase(expectedNames.begin() + 7);
+  expectedNames.insert(expectedNames.begin() + kFirst - 1, "NAME00007");
+  EXPECT_EQ(registry.GetValueNames(), expectedNames);
+  // Deleting a repeated name takes every line of it.
+  EXPECT_TRUE(registry.DeleteValue("Name00014"));
+  EXPECT_FALSE(registry.ValueExists("Name00014"));
+  EXPECT_EQ(ReadFile().find("Name00014"), std::string::npos);
+  EXPECT_EQ(ReadFile().find("NAME00014"), std::string::npos);
 }
 
 TEST_F(RegistryTest, DeletingAValueKeepsTheOthers) {

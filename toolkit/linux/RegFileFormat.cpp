@@ -14,6 +14,12 @@ constexpr std::string_view kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_US
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = FoldCase(c);
+  return upper;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameRegistryName(text.substr(0, prefix.size()), prefix);
 }
@@ -178,6 +184,20 @@ bool SameRegistryName(std::string_view a, std::string_view b) {
   return true;
 }
 
+void TRegKeyValues::Set(const std::string& name, const TRegValue& value) {
+  auto [known, added] = indexByName_.try_emplace(UpperCase(name), values_.size());
+  if (added) {
+    values_.push_back({name, value});
+  } else {
+    values_[known->second].Value = value;
+  }
+}
+
+const TRegValue* TRegKeyValues::Find(std::string_view name) const {
+  auto known = indexByName_.find(UpperCase(name));
+  return known == indexByName_.end() ? nullptr : &values_[known->second].Value;
+}
+
 TRegFile::TRegFile() {
   lines_.push_back({std::string(kHeader) + eol_, TLineKind::kOther, {}, {}});
   lines_.push_back({eol_, TLineKind::kOther, {}, {}});
@@ -284,17 +304,9 @@ void TRegFile::CreateKey(std::string_view keyPath) {
   if (!KeyExists(keyPath)) AppendSection(keyPath);
 }
 
-std::vector<TRegFileValue> TRegFile::Values(std::string_view keyPath) const {
-  std::vector<TRegFileValue> values;
-  ForEachValueLine(keyPath, [&](size_t, const TLine& line) {
-    for (TRegFileValue& known : values) {
-      if (SameRegistryName(known.Name, line.value.Name)) {
-        known.Value = line.value.Value;
-        return;
-      }
-    }
-    values.push_back(line.value);
-  });
+TRegKeyValues TRegFile::Values(std::string_view keyPath) const {
+  TRegKeyValues values;
+  ForEachValueLine(keyPath, [&](size_t, const TLine& line) { values.Set(line.value.Name, line.value.Value); });
   return values;
 }
 
@@ -311,7 +323,8 @@ bool TRegFile::SetValue(std::string_view keyPath, const std::string& name, const
     line.raw = FormatValueLine(line.value.Name, value);
     if (!hadLineEnding) line.raw.resize(line.raw.size() - eol_.size());
     // Earlier lines of the same name were overridden anyway; drop them so the file says one thing.
-    for (size_t k = found.size() - 1; k-- > 0;) lines_.erase(lines_.begin() + std::ptrdiff_t(found[k]));
+    found.pop_back();
+    EraseLines(found);
     return true;
   }
 
@@ -333,7 +346,7 @@ bool TRegFile::DeleteValue(std::string_view keyPath, std::string_view name) {
   ForEachValueLine(keyPath, [&](size_t index, const TLine& line) {
     if (SameRegistryName(line.value.Name, name)) found.push_back(index);
   });
-  for (size_t k = found.size(); k-- > 0;) lines_.erase(lines_.begin() + std::ptrdiff_t(found[k]));
+  EraseLines(found);
   return !found.empty();
 }
 
@@ -363,6 +376,19 @@ std::string TRegFile::FormatValueLine(const std::string& name, const TRegValue& 
     }
   }
   return line + eol_;
+}
+
+void TRegFile::EraseLines(const std::vector<size_t>& ascending) {
+  if (ascending.empty()) return;
+  size_t kept = ascending.front();
+  for (size_t i = kept, next = 0; i < lines_.size(); ++i) {
+    if (next < ascending.size() && ascending[next] == i) {
+      ++next;
+    } else {
+      lines_[kept++] = std::move(lines_[i]);
+    }
+  }
+  lines_.resize(kept);
 }
 
 void TRegFile::InsertLine(size_t after, TLine line) {

@@ -26,7 +26,7 @@ struct TRegistry::TOpenKey {
   std::string path;      // relative to the hive
   std::string fullPath;  // with the hive's name first, as the file names keys
   REGSAM rights = 0;
-  std::vector<TRegFileValue> values;  // as of the opening or the last change through this object
+  TRegKeyValues values;  // as of the opening or the last change through this object
 };
 
 namespace {
@@ -307,14 +307,9 @@ bool TRegistry::KeyExists(const std::string& key) const {
 }
 
 bool TRegistry::GetData(const std::string& name, TRegValue& value) const {
-  if (!key_) return false;
-  for (const TRegFileValue& stored : key_->values) {
-    if (SameRegistryName(stored.Name, name)) {
-      value = stored.Value;
-      return true;
-    }
-  }
-  return false;
+  const TRegValue* stored = key_ ? key_->values.Find(name) : nullptr;
+  if (stored) value = *stored;
+  return stored != nullptr;
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
@@ -345,7 +340,7 @@ TRegDataType TRegistry::GetDataType(const std::string& name) const {
 std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> names;
   if (key_) {
-    for (const TRegFileValue& stored : key_->values) names.push_back(stored.Name);
+    for (const TRegFileValue& stored : key_->values.All()) names.push_back(stored.Name);
   }
   return names;
 }
