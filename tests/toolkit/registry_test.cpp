@@ -1,16 +1,23 @@
 // The registry on Linux: one REGEDIT4 file per user, read and written through TRegistry.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -414,6 +421,87 @@ TEST_F(RegistryTest, AHugeFileIsRefusedWithoutReadingIt) {
   std::string start(head.size(), '\0');
   std::ifstream(File(), std::ios::binary).read(start.data(), std::streamsize(start.size()));
   EXPECT_EQ(start, head);
+}
+
+// Runs the check in a child process, so that a call that blocks for ever can't hang the test:
+// the check's report ("" when all went well), or nullopt when the child was still running at the
+// deadline (it is then killed).
+std::optional<std::string> ReportWithin(std::chrono::seconds deadline, const std::function<std::string()>& check) {
+  int report[2];
+  if (pipe(report) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    const std::string text = check() + "\n";
+    ssize_t ignored = write(report[1], text.data(), text.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(report[1]);
+  std::string text;
+  pollfd wait{report[0], POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!text.ends_with('\n')) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(&wait, 1, int(left.count())) <= 0) break;
+    char chunk[256];
+    const ssize_t count = read(report[0], chunk, sizeof chunk);
+    if (count <= 0) break;
+    text.append(chunk, size_t(count));
+  }
+  close(report[0]);
+  const bool finished = text.ends_with('\n');
+  if (!finished) kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  if (!finished) return std::nullopt;
+  text.pop_back();
+  return text;
+}
+
+// Something other than a plain file where the registry file belongs is storage that can't be
+// opened, found out without waiting on it: a FIFO would block a plain read for ever.
+struct TNotAFileCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  fs::file_type type;
+};
+
+TEST_F(RegistryTest, SomethingOtherThanAFileIsStorageThatCantBeOpened) {
+  const TNotAFileCase cases[] = {
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"folder", [](const fs::path& path) { fs::create_directory(path); }, fs::file_type::directory},
+      {"socket",
+       [](const fs::path& path) {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(path.string().size(), sizeof address.sun_path);
+         std::strcpy(address.sun_path, path.c_str());
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(fd);
+       },
+       fs::file_type::socket},
+      {"link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       fs::file_type::symlink},
+  };
+  for (const TNotAFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(Folder());
+    c.make(File());
+    std::optional<std::string> report = ReportWithin(std::chrono::seconds(20), [] {
+      std::string failed;
+      TRegistry registry;
+      if (registry.OpenKey("Software\\Mine", true)) failed += " OpenKey";
+      if (registry.OpenKeyReadOnly("Software\\Mine")) failed += " OpenKeyReadOnly";
+      if (registry.KeyExists("Software\\Mine")) failed += " KeyExists";
+      if (ErrorOf([&] { registry.WriteString("A", "x"); }) != "Failed to set data for 'A'") failed += " WriteString";
+      return failed;
+    });
+    // nullopt: still waiting after 20 s; a text: the calls that succeeded.
+    EXPECT_EQ(report, std::optional<std::string>(""));
+    EXPECT_EQ(fs::symlink_status(File()).type(), c.type);
+    fs::remove(File());
+  }
 }
 
 TEST_F(RegistryTest, ReadOnlyStorageOpensForReadingOnly) {

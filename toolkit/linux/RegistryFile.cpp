@@ -69,9 +69,10 @@ std::optional<TStoragePaths> StoragePaths() {
 
 enum class TLoadResult { kLoaded, kMissing, kUnusable };
 
-// kUnusable: unreadable, not a plain file, too large, or not a registry file.
+// kUnusable: unreadable, not a plain file, too large, or not a registry file. Opened without
+// blocking, so that a FIFO in the file's place is refused instead of waited on for ever.
 TLoadResult LoadFile(const std::string& path, std::optional<TRegFile>& file) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TLoadResult::kMissing : TLoadResult::kUnusable;
   struct stat status {};
   std::string text;
