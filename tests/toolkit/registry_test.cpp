@@ -1,6 +1,7 @@
 // The registry on Linux: one REGEDIT4 file per user, read and written through TRegistry.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -543,6 +544,108 @@ TEST_F(RegistryTest, StorageIsPrivateToTheUserAndLeavesNoTemporaryFiles) {
   for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+// A writer killed while it saves leaves its temporary file, ".registry.reg.XXXXXX" (six letters
+// or digits), beside the registry file. The next write removes such files once they are ten
+// minutes old: a younger one may belong to a writer still at work. Nothing else is touched.
+enum class TEntryKind { kFile, kFolder, kLink };
+struct TFolderEntryCase {
+  const char* name;
+  TEntryKind kind;
+  int minutesOld;
+  bool removed;
+};
+
+TEST_F(RegistryTest, AWriteRemovesStaleTemporariesOfItsOwnAndNothingElse) {
+  const TFolderEntryCase cases[] = {
+      {".registry.reg.a1B2c3", TEntryKind::kFile, 11, true},
+      {".registry.reg.Zz9Yy8", TEntryKind::kFile, 60 * 24 * 30, true},
+      {".registry.reg.q7W8e9", TEntryKind::kFile, 9, false},
+      {".registry.reg.young0", TEntryKind::kFile, 0, false},
+      {".registry.reg.abcde", TEntryKind::kFile, 60, false},
+      {".registry.reg.abcdefg", TEntryKind::kFile, 60, false},
+      {".registry.reg.ab-def", TEntryKind::kFile, 60, false},
+      {".registry.reg.a\xc3\xa9cde", TEntryKind::kFile, 60, false},
+      {".REGISTRY.REG.a1B2c3", TEntryKind::kFile, 60, false},
+      {".other.reg.a1B2c3", TEntryKind::kFile, 60, false},
+      {"registry.reg.a1B2c3", TEntryKind::kFile, 60, false},
+      {"registry.reg.backup", TEntryKind::kFile, 60, false},
+      {"registry.reg.lock", TEntryKind::kFile, 60, false},
+      {".registry.reg.dir123", TEntryKind::kFolder, 60, false},
+      {".registry.reg.lnk123", TEntryKind::kLink, 60, false},
+  };
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n");
+  const auto now = std::chrono::system_clock::now();
+  for (const TFolderEntryCase& c : cases) {
+    const fs::path path = Folder() / c.name;
+    if (c.kind == TEntryKind::kFile) std::ofstream(path) << "REGEDIT4\n";
+    if (c.kind == TEntryKind::kFolder) fs::create_directory(path);
+    if (c.kind == TEntryKind::kLink) fs::create_symlink(File(), path);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        (now - std::chrono::minutes(c.minutesOld)).time_since_epoch());
+    const timespec times[2] = {{seconds.count(), 0}, {seconds.count(), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  auto present = [&](const char* name) { return fs::symlink_status(Folder() / name).type() != fs::file_type::not_found; };
+
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Mine"));
+  EXPECT_EQ(registry.ReadString("A"), "1");
+  for (const TFolderEntryCase& c : cases) EXPECT_TRUE(present(c.name)) << c.name << " went on reading";
+
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Mine", false));
+  registry.WriteString("A", "2");
+  for (const TFolderEntryCase& c : cases) EXPECT_EQ(present(c.name), !c.removed) << c.name;
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"2\"\n");
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A writer that dies in the middle of saving (here: it passes its file size limit, which ends it
+// like a kill -9) leaves its temporary file; a later write removes it once it is stale.
+TEST_F(RegistryTest, ATemporaryLeftByAWriterThatDiedIsRemovedWhenStale) {
+  const std::string original = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
+  WriteFile(original);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0}, smallFiles{200, 200};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &smallFiles);
+    signal(SIGXFSZ, SIG_DFL);
+    TRegistry registry;
+    if (registry.OpenKey("Software\\Mine", false)) registry.WriteString("Long", std::string(1000, 'x'));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  EXPECT_EQ(ReadFile(), original);
+  std::vector<std::string> entries = FolderEntries(Folder());
+  std::vector<std::string> leftOvers;
+  for (const std::string& name : entries) {
+    if (name != "registry.reg" && name != "registry.reg.lock") leftOvers.push_back(name);
+  }
+  ASSERT_EQ(leftOvers.size(), 1u) << testing::PrintToString(entries);
+  const std::string leftOver = leftOvers.front();
+
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  registry.WriteString("A", "2");
+  EXPECT_EQ(FolderEntries(Folder()), entries) << "removed while it was young";
+  const auto stale = std::chrono::duration_cast<std::chrono::seconds>(
+      (std::chrono::system_clock::now() - std::chrono::minutes(11)).time_since_epoch());
+  const timespec times[2] = {{stale.count(), 0}, {stale.count(), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (Folder() / leftOver).c_str(), times, 0), 0);
+  registry.WriteString("A", "3");
+  EXPECT_EQ(FolderEntries(Folder()), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(registry.ReadString("A"), "3");
 }
 
 TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {

@@ -5,7 +5,8 @@
 // of the whole file under an advisory lock on registry.reg.lock, ending in an atomic replace
 // (temporary file in the same folder, fsync, rename): readers never see half a file, and two
 // processes writing at once never lose each other's values. A file that doesn't parse is never
-// written over.
+// written over. Temporary files that a killed writer left behind are removed by a later writer.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,8 @@ namespace {
 // nothing is written over them). The registry holds a title text and a few small values, so a
 // file this large isn't ours, and reading and parsing it would stall the saver.
 constexpr off_t kMaxFileBytes = 16 << 20;
+
+const std::string kFileName = "registry.reg";
 
 struct TStoragePaths {
   std::string folder;
@@ -64,7 +68,7 @@ std::optional<TStoragePaths> StoragePaths() {
     config = home + "/.config";
   }
   std::string folder = config + "/zindleclock";
-  return TStoragePaths{folder, folder + "/registry.reg", folder + "/registry.reg.lock"};
+  return TStoragePaths{folder, folder + "/" + kFileName, folder + "/" + kFileName + ".lock"};
 }
 
 enum class TLoadResult { kLoaded, kMissing, kUnusable };
@@ -151,6 +155,43 @@ class TWriterLock {
   int fd_;
 };
 
+// A writer that dies while it saves leaves its temporary file, ".<file name>.XXXXXX" beside the
+// file. Writers remove such files under the lock once they are older than any save can take.
+constexpr char kTemporaryRandomChars[] = "XXXXXX";  // as mkstemp fills them: letters and digits
+constexpr time_t kStaleTemporarySeconds = 10 * 60;
+
+std::string TemporaryTemplate(const std::string& folder, const std::string& fileName) {
+  return folder + "/." + fileName + "." + kTemporaryRandomChars;
+}
+
+bool IsTemporaryName(std::string_view entry, std::string_view fileName) {
+  constexpr size_t kRandomLength = sizeof kTemporaryRandomChars - 1;
+  if (entry.size() != fileName.size() + 2 + kRandomLength || entry[0] != '.' ||
+      entry.substr(1, fileName.size()) != fileName || entry[1 + fileName.size()] != '.') {
+    return false;
+  }
+  for (char c : entry.substr(entry.size() - kRandomLength)) {
+    if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) return false;
+  }
+  return true;
+}
+
+// Plain files only: a folder or a link of that name is not a temporary of ours.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
+  DIR* entries = opendir(folder.c_str());
+  if (!entries) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(entries)) {
+    struct stat status {};
+    if (IsTemporaryName(entry->d_name, fileName) &&
+        fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        now - status.st_mtime >= kStaleTemporarySeconds) {
+      unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+  }
+  closedir(entries);
+}
+
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -164,7 +205,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Replaces the file atomically; on failure the old file stays as it was.
 bool ReplaceFile(const TStoragePaths& paths, const std::string& text) {
-  std::string temporary = paths.file + ".XXXXXX";
+  std::string temporary = TemporaryTemplate(paths.folder, kFileName);
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
@@ -189,6 +230,7 @@ std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::functi
   if (!StorageWritable(paths) || !MakeFolders(paths.folder)) return std::nullopt;
   TWriterLock lock(paths.lock);
   if (!lock.Held()) return std::nullopt;
+  RemoveStaleTemporaries(paths.folder, kFileName);
   std::optional<TRegFile> file;
   TLoadResult loaded = LoadFile(paths.file, file);
   if (loaded == TLoadResult::kUnusable) return std::nullopt;
