@@ -566,7 +566,7 @@ TEST_F(RegistryTest, AWriteRemovesStaleTemporariesOfItsOwnAndNothingElse) {
       {".registry.reg.abcde", TEntryKind::kFile, 60, false},
       {".registry.reg.abcdefg", TEntryKind::kFile, 60, false},
       {".registry.reg.ab-def", TEntryKind::kFile, 60, false},
-      {".registry.reg.a\xc3\xa9cde", TEntryKind::kFile, 60, false},
+      {".registry.reg.a\xc3\xa9" "cde", TEntryKind::kFile, 60, false},
       {".REGISTRY.REG.a1B2c3", TEntryKind::kFile, 60, false},
       {".other.reg.a1B2c3", TEntryKind::kFile, 60, false},
       {"registry.reg.a1B2c3", TEntryKind::kFile, 60, false},
@@ -646,6 +646,82 @@ TEST_F(RegistryTest, ATemporaryLeftByAWriterThatDiedIsRemovedWhenStale) {
   registry.WriteString("A", "3");
   EXPECT_EQ(FolderEntries(Folder()), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
   EXPECT_EQ(registry.ReadString("A"), "3");
+}
+
+// A registry file that is a link (users keep their settings in a folder of their own and link
+// them): reads and writes go through to the link's final target, and the link stays a link. A
+// dangling link reads as a missing file and a write creates its target, but only in a folder that
+// exists; a link loop is storage that can't be opened.
+struct TLinkCase {
+  const char* name;
+  // The links to make, as (path, link text), paths relative to the home folder.
+  std::vector<std::pair<std::string, std::string>> links;
+  const char* target;  // the file that the links lead to, relative to the home folder
+  bool targetExists;
+  bool writable;
+};
+
+TEST_F(RegistryTest, ALinkedFileIsWrittenThroughAndStaysALink) {
+  const std::string ours = "../config/zindleclock/registry.reg";  // from the home folder
+  const std::string home = Home().string();
+  const TLinkCase cases[] = {
+      {"absolute link", {{ours, home + "/dotfiles/zindle.reg"}}, "dotfiles/zindle.reg", true, true},
+      {"relative link", {{ours, "../../home/dotfiles/zindle.reg"}}, "dotfiles/zindle.reg", true, true},
+      {"chain of two links",
+       {{ours, home + "/dotfiles/current.reg"}, {"dotfiles/current.reg", "versions/zindle.reg"}},
+       "dotfiles/versions/zindle.reg", true, true},
+      {"dangling link into a folder that exists", {{ours, "../../home/dotfiles/zindle.reg"}}, "dotfiles/zindle.reg",
+       false, true},
+      {"dangling link into a folder that doesn't", {{ours, home + "/gone/zindle.reg"}}, "gone/zindle.reg", false,
+       false},
+      {"link loop", {{ours, "loop.reg"}, {"../config/zindleclock/loop.reg", "registry.reg"}}, nullptr, false, false},
+  };
+  const std::string before = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
+  const std::string after = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"2\"\n";
+  const std::string created = after + "\n";
+  for (const TLinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Home());
+    fs::remove_all(Folder());
+    fs::create_directories(Home() / "dotfiles" / "versions");
+    fs::create_directories(Folder());
+    for (const auto& [path, text] : c.links) fs::create_symlink(text, Home() / path);
+    const fs::path target = c.target ? Home() / c.target : fs::path();
+    if (c.targetExists) {
+      std::ofstream(target) << before;
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+
+    TRegistry registry;
+    EXPECT_EQ(registry.OpenKeyReadOnly("Software\\Mine"), c.targetExists);
+    if (c.targetExists) {
+      EXPECT_EQ(registry.ReadString("A"), "1");
+    }
+    EXPECT_EQ(registry.OpenKey("\\Software\\Mine", true), c.writable);
+    EXPECT_EQ(ErrorOf([&] { registry.WriteString("A", "2"); }), c.writable ? "(no error)" : "Failed to set data for 'A'");
+
+    for (const auto& [path, text] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(Home() / path)) << path;
+      if (fs::is_symlink(Home() / path)) {
+        EXPECT_EQ(fs::read_symlink(Home() / path), text);
+      }
+    }
+    if (!c.target) continue;
+    if (c.writable) {
+      std::ifstream in(target);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str(), c.targetExists ? after : created);
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                c.targetExists ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                               : fs::perms::owner_read | fs::perms::owner_write);
+      for (const fs::path& folder : {target.parent_path(), Folder()}) {
+        for (const std::string& entry : FolderEntries(folder)) EXPECT_NE(entry[0], '.') << "left in " << folder;
+      }
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "created";
+    }
+  }
 }
 
 TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {

@@ -3,7 +3,8 @@
 //
 // Opening a key loads the file and keeps the key's values. Every change is a read-modify-write
 // of the whole file under an advisory lock on registry.reg.lock, ending in an atomic replace
-// (temporary file in the same folder, fsync, rename): readers never see half a file, and two
+// (temporary file in the same folder, fsync, rename; a registry file that is a link is replaced
+// at the link's final target, so the link stays): readers never see half a file, and two
 // processes writing at once never lose each other's values. A file that doesn't parse is never
 // written over. Temporary files that a killed writer left behind are removed by a later writer.
 #include <dirent.h>
@@ -106,12 +107,45 @@ bool IsWritable(const std::string& path, bool isFolder) {
   return access(path.c_str(), isFolder ? W_OK | X_OK : W_OK) == 0;
 }
 
+// Where a save goes: the registry file itself or, when that is a link, the link's final target,
+// so that the link stays a link (users keep settings in a folder of their own and link them).
+struct TSaveTarget {
+  std::string folder;
+  std::string name;
+  std::string Path() const { return folder + "/" + name; }
+};
+
+// Follows the links in the file's place, relative ones from the folder of the link. nullopt for
+// a loop or a chain longer than the system itself follows.
+std::optional<TSaveTarget> SaveTarget(const TStoragePaths& paths) {
+  constexpr int kMaxLinks = 40;
+  std::string path = paths.file;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat status {};
+    const size_t slash = path.rfind('/');
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return TSaveTarget{path.substr(0, slash), path.substr(slash + 1)};
+    }
+    char text[4096];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    if (length <= 0 || size_t(length) == sizeof text) return std::nullopt;
+    const std::string link(text, size_t(length));
+    path = link.starts_with('/') ? link : path.substr(0, slash + 1) + link;
+  }
+  return std::nullopt;
+}
+
 // Whether a change could be stored: the file and its folder are writable, or, without a file
-// yet, the nearest existing folder on the way is.
+// yet, the nearest existing folder on the way to it is. (Only our own folder is made when it is
+// missing: a dangling link into a folder that doesn't exist fails when the file is replaced.)
 bool StorageWritable(const TStoragePaths& paths) {
+  std::optional<TSaveTarget> target = SaveTarget(paths);
+  if (!target) return false;
   struct stat status {};
-  if (stat(paths.file.c_str(), &status) == 0) return IsWritable(paths.file, false) && IsWritable(paths.folder, true);
-  std::string folder = paths.folder;
+  if (stat(target->Path().c_str(), &status) == 0) {
+    return IsWritable(target->Path(), false) && IsWritable(target->folder, true);
+  }
+  std::string folder = target->folder;
   while (stat(folder.c_str(), &status) != 0) {
     size_t slash = folder.rfind('/');
     if (slash == std::string::npos || slash == 0) return false;
@@ -203,20 +237,23 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Replaces the file atomically; on failure the old file stays as it was.
-bool ReplaceFile(const TStoragePaths& paths, const std::string& text) {
-  std::string temporary = TemporaryTemplate(paths.folder, kFileName);
+// Replaces the target atomically; on failure the old file stays as it was. A file that exists
+// keeps its permissions; a new one is readable by the user alone.
+bool ReplaceFile(const TSaveTarget& target, const std::string& text) {
+  struct stat status {};
+  const mode_t mode = stat(target.Path().c_str(), &status) == 0 ? status.st_mode & 07777 : 0600;
+  std::string temporary = TemporaryTemplate(target.folder, target.name);
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), paths.file.c_str()) == 0;
+  ok = ok && rename(temporary.c_str(), target.Path().c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
     return false;
   }
   // The rename itself reaches the disk with the folder.
-  int folder = open(paths.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     fsync(folder);
     close(folder);
@@ -230,7 +267,9 @@ std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::functi
   if (!StorageWritable(paths) || !MakeFolders(paths.folder)) return std::nullopt;
   TWriterLock lock(paths.lock);
   if (!lock.Held()) return std::nullopt;
-  RemoveStaleTemporaries(paths.folder, kFileName);
+  std::optional<TSaveTarget> target = SaveTarget(paths);
+  if (!target) return std::nullopt;
+  RemoveStaleTemporaries(target->folder, target->name);
   std::optional<TRegFile> file;
   TLoadResult loaded = LoadFile(paths.file, file);
   if (loaded == TLoadResult::kUnusable) return std::nullopt;
@@ -239,7 +278,7 @@ std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::functi
   if (!edit(*file)) return std::nullopt;
   std::string after = file->Text();
   if (loaded == TLoadResult::kLoaded && after == before) return file;
-  if (!ReplaceFile(paths, after)) return std::nullopt;
+  if (!ReplaceFile(*target, after)) return std::nullopt;
   return file;
 }
 
