@@ -18,8 +18,6 @@ class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     system.arguments = {"/s"};
-    setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
-    setenv("HOME", home.Path().c_str(), 1);
     SetSystem(&system);
     SetBackend(&backend);
     application = std::make_unique<TApplication>();
@@ -46,7 +44,7 @@ class ClockFixture : public ::testing::Test {
     Form1->GLCadencer1.Progress();
   }
 
-  TTempDir home;
+  TPrivateHome home;
   TStubSystem system;
   TRecordingBackend backend;
   std::unique_ptr<TApplication> application;

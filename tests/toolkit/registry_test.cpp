@@ -29,16 +29,7 @@
 
 namespace fs = std::filesystem;
 
-void PrintTo(const TRegValue& value, std::ostream* out) {
-  *out << "type " << value.Type << ", bytes";
-  for (std::uint8_t byte : value.Data) *out << ' ' << int(byte);
-}
-
 namespace {
-
-TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
-  return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-}
 
 // Equality of two long texts; on a difference, the lines around the first one, not the texts.
 testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
@@ -100,6 +91,8 @@ TEST_F(RegistryTest, MissingDesktopKeyOrValueIsReportedWithoutCreatingAnything) 
 TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
   std::string manyBytes;
   for (int i = 0; i < 300; ++i) manyBytes += char(i * 7);
+  std::string longText;
+  while (longText.size() < 10000) longText += "Zeit f\xC3\xBCr die Uhr \xE2\x8C\x9A ";
   const std::pair<const char*, TRegValue> cases[] = {
       {"Plain", Bytes(REG_SZ, std::string_view("plain text\0", 11))},
       {"Escapes", Bytes(REG_SZ, std::string_view("\"q\" \\ [x] ; @=\0", 15))},
@@ -112,6 +105,7 @@ TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
       {"Dword", Bytes(REG_DWORD, std::string_view("\x2a\0\0\x80", 4))},
       {"ShortDword", Bytes(REG_DWORD, "\x01\x02")},
       {"Binary", Bytes(REG_BINARY, manyBytes)},
+      {"Long", Bytes(REG_SZ, longText + '\0')},
       {"Multi", Bytes(REG_MULTI_SZ, std::string_view("a\0b\0\0", 5))},
       {"Qword", Bytes(REG_QWORD, std::string_view("\x01\0\0\0\0\0\0\x80", 8))},
       {"None", Bytes(REG_NONE, "")},
@@ -161,6 +155,30 @@ TEST_F(RegistryTest, WritesTheFormatOfTheRegistryEditor) {
             "@=\"unnamed\"\n"
             "\"Negative\"=dword:ffffffff\n"
             "\n");
+}
+
+// Value lines as a person or the registry editor may write them.
+TEST_F(RegistryTest, ReadsValuesWrittenByHand) {
+  const std::pair<std::string, TRegValue> cases[] = {
+      {"\"Text\"=\"  as typed  \"", Bytes(REG_SZ, std::string_view("  as typed  \0", 13))},
+      {"\"text\"=\"\\\"quoted\\\" C:\\\\clock\"", Bytes(REG_SZ, std::string_view("\"quoted\" C:\\clock\0", 18))},
+      {"\"TEXT\"=\"\"", Bytes(REG_SZ, std::string_view("\0", 1))},
+      {"\"Text\" = \"spaces around\"\t", Bytes(REG_SZ, std::string_view("spaces around\0", 14))},
+      {"\"Text\"=hex(2):25,48,4f,4d,45,25,00", Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7))},
+      {"\"Text\"=HEX(1):61,00,62,00", Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
+      {"\"Text\"=dword:2A", Bytes(REG_DWORD, std::string_view("\x2a\0\0\0", 4))},
+      {"\"Text\"=hex:", Bytes(REG_BINARY, "")},
+      {"\"Text\"=hex:1,a, FF ,\\\n  0c,\\\n  d", Bytes(REG_BINARY, "\x01\x0a\xff\x0c\x0d")},
+  };
+  for (const auto& [line, value] : cases) {
+    SCOPED_TRACE(line);
+    WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n" + line + "\n");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Mine"));
+    TRegValue stored;
+    ASSERT_TRUE(registry.GetData("Text", stored));
+    EXPECT_EQ(stored, value);
+  }
 }
 
 TEST_F(RegistryTest, LongHexListsWrapOntoIndentedLines) {
@@ -347,6 +365,28 @@ TEST_F(RegistryTest, DeletingAValueKeepsTheOthers) {
   EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n\"C\"=\"3\"\n\n");
 }
 
+TEST_F(RegistryTest, AKeyOpenedForReadingRefusesChanges) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+    registry.WriteString("A", "stored");
+  }
+  TRegistry readAccess(KEY_READ);
+  ASSERT_TRUE(readAccess.OpenKey("Software\\Mine", false));
+  TRegistry readOnly;
+  ASSERT_TRUE(readOnly.OpenKeyReadOnly("Software\\Mine"));
+  for (TRegistry* registry : {&readAccess, &readOnly}) {
+    EXPECT_EQ(ErrorOf([&] { registry->WriteString("A", "new"); }), "Failed to set data for 'A'");
+    EXPECT_EQ(ErrorOf([&] { registry->WriteInteger("B", 1); }), "Failed to set data for 'B'");
+    EXPECT_FALSE(registry->DeleteValue("A"));
+    EXPECT_EQ(registry->ReadString("A"), "stored");
+  }
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey("Software\\Mine", false));
+  EXPECT_EQ(reader.GetValueNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(reader.ReadString("A"), "stored");
+}
+
 TEST_F(RegistryTest, AWriteKeepsValuesStoredByOthersSinceTheKeyWasOpened) {
   TRegistry first;
   TRegistry second;
@@ -360,37 +400,6 @@ TEST_F(RegistryTest, AWriteKeepsValuesStoredByOthersSinceTheKeyWasOpened) {
   EXPECT_EQ(reader.GetValueNames(), (std::vector<std::string>{"First", "Second"}));
 }
 
-TEST_F(RegistryTest, DamagedFilesAreNeitherOpenedNorWritten) {
-  const char* const cases[] = {
-      "not a registry file",
-      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n",
-      "REGEDIT4\n\n\"Orphan\"=\"value before any key\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine\n",
-      "REGEDIT4\n\n[HKEY_NOWHERE\\Software\\Mine]\n",
-      "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Mine]\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\\\Mine]\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"unterminated\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"bad \\n escape\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=-\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:1g\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,,02\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,\\\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=dword:123456789\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\" \"no equals sign\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\nstray text\n",
-  };
-  for (const char* text : cases) {
-    SCOPED_TRACE(text);
-    WriteFile(text);
-    TRegistry registry;
-    EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
-    EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
-    EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
-    EXPECT_EQ(ErrorOf([&] { registry.WriteString("A", "x"); }), "Failed to set data for 'A'");
-    EXPECT_EQ(ReadFile(), text);
-  }
-}
-
 TEST_F(RegistryTest, AFileDamagedAfterOpeningIsNotWrittenOver) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
@@ -401,32 +410,24 @@ TEST_F(RegistryTest, AFileDamagedAfterOpeningIsNotWrittenOver) {
   EXPECT_EQ(ReadFile(), damaged);
 }
 
-TEST_F(RegistryTest, AnEmptyFileIsAnEmptyRegistry) {
-  WriteFile("");
-  TRegistry registry;
-  EXPECT_FALSE(registry.OpenKey("Software\\Mine", false));
-  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\n");
-}
+// ---- Storage states -------------------------------------------------------------------------
 
-TEST_F(RegistryTest, AHugeFileIsRefusedWithoutReadingIt) {
-  const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
-  WriteFile(head);
-  const std::uintmax_t hugeSize = 50u << 20;
-  fs::resize_file(File(), hugeSize);  // the rest is zero bytes
-  TRegistry registry;
-  EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
-  EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
-  EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
-  EXPECT_EQ(fs::file_size(File()), hugeSize);
-  std::string start(head.size(), '\0');
-  std::ifstream(File(), std::ios::binary).read(start.data(), std::streamsize(start.size()));
-  EXPECT_EQ(start, head);
-}
+// What the registry can do with the storage in a given state. Readable storage holds the key
+// Software\Mine with the value A = "stored"; the checks read it, open it with full access, create
+// the key Software\Other and write A = "a new text". Storage that takes no change is left as it
+// was, to the byte.
+struct TStorageState {
+  std::string name;
+  std::function<void(const RegistryFileFixture&)> make;
+  bool readable;       // the key opens for reading and the value reads back
+  bool openForChange;  // the existing key opens with full access
+  bool changes;        // a key can be created and a value written
+  std::string after;   // the file after the changes, when it takes them
+};
 
 // Runs the check in a child process, so that a call that blocks for ever can't hang the test:
-// the check's report ("" when all went well), or nullopt when the child was still running at the
-// deadline (it is then killed).
+// the check's report, or nullopt when the child was still running at the deadline (it is then
+// killed).
 std::optional<std::string> ReportWithin(std::chrono::seconds deadline, const std::function<std::string()>& check) {
   int report[2];
   if (pipe(report) != 0) return "no pipe";
@@ -459,76 +460,146 @@ std::optional<std::string> ReportWithin(std::chrono::seconds deadline, const std
   return text;
 }
 
-// Something other than a plain file where the registry file belongs is storage that can't be
-// opened, found out without waiting on it: a FIFO would block a plain read for ever.
-struct TNotAFileCase {
-  const char* name;
-  std::function<void(const fs::path&)> make;
+std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
+
+std::string StorageReport(bool read, bool exists, bool openForChange, bool creates, const std::string& writeError) {
+  return "read: " + std::string(read ? "stored" : "-") + ", key exists: " + YesNo(exists) +
+         ", full access: " + YesNo(openForChange) + ", create: " + YesNo(creates) + ", write: " + writeError;
+}
+
+// What the registry does with the storage, in the same words as StorageReport.
+std::string TryTheStorage() {
+  TRegistry reader;
+  const bool read = reader.OpenKeyReadOnly("Software\\Mine") && reader.ReadString("A") == "stored";
+  const bool exists = TRegistry().KeyExists("Software\\Mine");
+  const bool openForChange = TRegistry().OpenKey("Software\\Mine", false);
+  const bool creates = TRegistry().OpenKey("Software\\Other", true);
+  TRegistry writer;
+  writer.OpenKey("Software\\Mine", true);
+  const std::string error = RegistryFileFixture::ErrorOf([&] { writer.WriteString("A", "a new text"); });
+  return StorageReport(read, exists, openForChange, creates, error);
+}
+
+// What lies at a path, to the byte for a plain file.
+struct TPathState {
   fs::file_type type;
+  std::string content;
+  fs::file_time_type written;
+  bool operator==(const TPathState&) const = default;
 };
 
-TEST_F(RegistryTest, SomethingOtherThanAFileIsStorageThatCantBeOpened) {
-  const TNotAFileCase cases[] = {
-      {"FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, fs::file_type::fifo},
-      {"folder", [](const fs::path& path) { fs::create_directory(path); }, fs::file_type::directory},
-      {"socket",
-       [](const fs::path& path) {
+TPathState StateOf(const fs::path& path) {
+  std::error_code ignored;
+  TPathState state{fs::symlink_status(path, ignored).type(), {}, fs::last_write_time(path, ignored)};
+  if (state.type == fs::file_type::regular) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    state.content = text.str();
+  }
+  return state;
+}
+
+const std::string kStored = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"stored\"\n";
+constexpr size_t kLargestFile = 16 << 20;  // bytes
+
+// The stored key padded with a comment to the given size.
+std::string StoredPaddedTo(size_t size) {
+  std::string text = kStored + "; ";
+  text.resize(size - 1, 'x');
+  return text + "\n";
+}
+
+std::function<void(const RegistryFileFixture&)> FileWith(const std::string& text) {
+  return [text](const RegistryFileFixture& f) { f.WriteFile(text); };
+}
+
+TEST_F(RegistryTest, WhatEachStateOfTheStorageAllows) {
+  const std::string bothCreated =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"a new text\"\n\n";
+  const std::string section = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n";
+  const std::string settings = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\PeloscreensaverZindleClock]\n";
+  auto readOnly = [](auto path) {
+    return [path](const RegistryFileFixture& f) {
+      f.WriteFile(kStored);
+      fs::permissions(path(f), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    };
+  };
+  std::vector<TStorageState> cases = {
+      {"no file yet", [](const RegistryFileFixture&) {}, false, false, true, bothCreated},
+      {"a good file", FileWith(kStored), true, true, true,
+       section + "\"A\"=\"a new text\"\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\n"},
+      {"an empty file", FileWith(""), false, false, true, bothCreated},
+      {"a file of the largest size (a change would pass it)", FileWith(StoredPaddedTo(kLargestFile)), true, true,
+       false, {}},
+      {"a file one byte over the largest size", FileWith(StoredPaddedTo(kLargestFile + 1)), false, false, false, {}},
+      {"a read-only file", readOnly([](const RegistryFileFixture& f) { return f.File(); }), true, false, false, {}},
+      {"a read-only folder", readOnly([](const RegistryFileFixture& f) { return f.Folder(); }), true, false, false,
+       {}},
+      {"a FIFO", [](const RegistryFileFixture& f) { ASSERT_EQ(mkfifo(f.File().c_str(), 0600), 0); }, false, false,
+       false, {}},
+      {"a folder", [](const RegistryFileFixture& f) { fs::create_directory(f.File()); }, false, false, false, {}},
+      {"a socket",
+       [](const RegistryFileFixture& f) {
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
-         ASSERT_LT(path.string().size(), sizeof address.sun_path);
-         std::strcpy(address.sun_path, path.c_str());
+         ASSERT_LT(f.File().string().size(), sizeof address.sun_path);
+         std::strcpy(address.sun_path, f.File().c_str());
          const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
          ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          close(fd);
        },
-       fs::file_type::socket},
-      {"link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
-       fs::file_type::symlink},
+       false, false, false, {}},
+      {"a link to an endless device", [](const RegistryFileFixture& f) { fs::create_symlink("/dev/zero", f.File()); },
+       false, false, false, {}},
+      {"a link loop",
+       [](const RegistryFileFixture& f) {
+         fs::create_symlink("loop.reg", f.File());
+         fs::create_symlink("registry.reg", f.Folder() / "loop.reg");
+       },
+       false, false, false, {}},
   };
-  for (const TNotAFileCase& c : cases) {
+  for (const std::string& text : std::vector<std::string>{
+           "not a registry file",
+           "garbage",
+           "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n",
+           "REGEDIT4\n\n\"Orphan\"=\"value before any key\"\n",
+           "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine\n",
+           "REGEDIT4\n\n[HKEY_NOWHERE\\Software\\Mine]\n",
+           "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Mine]\n",
+           "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\\\Mine]\n",
+           section + "\"A\"=\"unterminated\n",
+           settings + "\"Text\"=\"unterminated\n",
+           section + "\"A\"=\"bad \\n escape\"\n",
+           section + "\"A\"=-\n",
+           section + "\"A\"=hex:1g\n",
+           settings + "\"Text\"=hex(1):zz\n",
+           section + "\"A\"=hex:01,,02\n",
+           section + "\"A\"=hex:01,\\\n",
+           section + "\"A\"=dword:123456789\n",
+           section + "\"A\" \"no equals sign\"\n",
+           section + "stray text\n",
+       }) {
+    cases.push_back({"damaged: " + testing::PrintToString(text), FileWith(text), false, false, false, {}});
+  }
+  for (const TStorageState& c : cases) {
     SCOPED_TRACE(c.name);
+    MakeWritableAgain();
+    fs::remove_all(Folder());
     fs::create_directories(Folder());
-    c.make(File());
-    std::optional<std::string> report = ReportWithin(std::chrono::seconds(20), [] {
-      std::string failed;
-      TRegistry registry;
-      if (registry.OpenKey("Software\\Mine", true)) failed += " OpenKey";
-      if (registry.OpenKeyReadOnly("Software\\Mine")) failed += " OpenKeyReadOnly";
-      if (registry.KeyExists("Software\\Mine")) failed += " KeyExists";
-      if (ErrorOf([&] { registry.WriteString("A", "x"); }) != "Failed to set data for 'A'") failed += " WriteString";
-      return failed;
-    });
-    // nullopt: still waiting after 20 s; a text: the calls that succeeded.
-    EXPECT_EQ(report, std::optional<std::string>(""));
-    EXPECT_EQ(fs::symlink_status(File()).type(), c.type);
-    fs::remove(File());
-  }
-}
+    c.make(*this);
+    const TPathState before = StateOf(File());
 
-TEST_F(RegistryTest, ReadOnlyStorageOpensForReadingOnly) {
-  {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-    registry.WriteString("Text", "stored");
-  }
-  const std::string before = ReadFile();
-  const std::pair<const char*, fs::path> cases[] = {{"read-only file", File()}, {"read-only folder", Folder()}};
-  for (const auto& [name, path] : cases) {
-    SCOPED_TRACE(name);
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    TRegistry full;
-    EXPECT_FALSE(full.OpenKey("Software\\Mine", false));
-    EXPECT_FALSE(full.OpenKey("Software\\Other", true));
-    TRegistry readOnly;
-    ASSERT_TRUE(readOnly.OpenKeyReadOnly("Software\\Mine"));
-    EXPECT_EQ(readOnly.ReadString("Text"), "stored");
-    EXPECT_EQ(ErrorOf([&] { readOnly.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
-    TRegistry readAccess(KEY_READ);
-    EXPECT_TRUE(readAccess.OpenKey("Software\\Mine", false));
-    EXPECT_EQ(ErrorOf([&] { readAccess.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
-    EXPECT_EQ(ReadFile(), before);
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    const std::optional<std::string> report = ReportWithin(std::chrono::seconds(20), TryTheStorage);
+    const std::string expected = StorageReport(c.readable, c.readable, c.openForChange, c.changes,
+                                               c.changes ? "(no error)" : "Failed to set data for 'A'");
+    EXPECT_EQ(report.value_or("(still waiting after 20 s)"), expected);
+    if (c.changes) {
+      EXPECT_EQ(ReadFile(), c.after);
+    } else {
+      EXPECT_TRUE(StateOf(File()) == before) << "changed";
+    }
   }
 }
 
@@ -651,7 +722,7 @@ TEST_F(RegistryTest, ATemporaryLeftByAWriterThatDiedIsRemovedWhenStale) {
 // A registry file that is a link (users keep their settings in a folder of their own and link
 // them): reads and writes go through to the link's final target, and the link stays a link. A
 // dangling link reads as a missing file and a write creates its target, but only in a folder that
-// exists; a link loop is storage that can't be opened.
+// exists. (A link loop is among the storage states.)
 struct TLinkCase {
   const char* name;
   // The links to make, as (path, link text), paths relative to the home folder.
@@ -674,7 +745,6 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughAndStaysALink) {
        false, true},
       {"dangling link into a folder that doesn't", {{ours, home + "/gone/zindle.reg"}}, "gone/zindle.reg", false,
        false},
-      {"link loop", {{ours, "loop.reg"}, {"../config/zindleclock/loop.reg", "registry.reg"}}, nullptr, false, false},
   };
   const std::string before = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
   const std::string after = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"2\"\n";
@@ -686,7 +756,7 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughAndStaysALink) {
     fs::create_directories(Home() / "dotfiles" / "versions");
     fs::create_directories(Folder());
     for (const auto& [path, text] : c.links) fs::create_symlink(text, Home() / path);
-    const fs::path target = c.target ? Home() / c.target : fs::path();
+    const fs::path target = Home() / c.target;
     if (c.targetExists) {
       std::ofstream(target) << before;
       fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -706,7 +776,6 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughAndStaysALink) {
         EXPECT_EQ(fs::read_symlink(Home() / path), text);
       }
     }
-    if (!c.target) continue;
     if (c.writable) {
       std::ifstream in(target);
       std::stringstream text;
@@ -727,7 +796,7 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughAndStaysALink) {
 TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {
   for (const char* config : {"", "relative/config"}) {
     SCOPED_TRACE(config);
-    setenv("XDG_CONFIG_HOME", config, 1);
+    TScopedEnv configHome("XDG_CONFIG_HOME", config);
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
     EXPECT_TRUE(fs::exists(Home() / ".config" / "zindleclock" / "registry.reg"));

@@ -35,8 +35,9 @@ struct TRegistry::TOpenKey {
 namespace {
 
 // Files above this size are not read at all and count as damaged (the key can't be opened, and
-// nothing is written over them). The registry holds a title text and a few small values, so a
-// file this large isn't ours, and reading and parsing it would stall the saver.
+// nothing is written over them), and no change makes a file larger. The registry holds a title
+// text and a few small values, so a file this large isn't ours, and reading and parsing it would
+// stall the saver.
 constexpr off_t kMaxFileBytes = 16 << 20;
 
 const std::string kFileName = "registry.reg";
@@ -278,6 +279,8 @@ std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::functi
   if (!edit(*file)) return std::nullopt;
   std::string after = file->Text();
   if (loaded == TLoadResult::kLoaded && after == before) return file;
+  // A file we could no longer read would lose every value in it.
+  if (after.size() > size_t(kMaxFileBytes)) return std::nullopt;
   if (!ReplaceFile(*target, after)) return std::nullopt;
   return file;
 }
