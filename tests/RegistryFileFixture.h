@@ -1,5 +1,5 @@
-// A fixture for tests of the per-user registry file: a private home for each test, so the real
-// profile is never touched; helpers read and write the file behind the registry's back.
+// A fixture for tests of the registry's storage on Linux, the per-user REGEDIT4 file: a private
+// home for each test, and helpers that read and write the file behind the registry's back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,28 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "Registry.h"
-#include "TestEnvironment.h"
+#include "RegistryFixture.h"
 
-inline void PrintTo(const TRegValue& value, std::ostream* out) {
-  *out << "type " << value.Type << ", bytes";
-  for (std::uint8_t byte : value.Data) *out << ' ' << int(byte);
-}
-
-// A value of the given type holding the bytes.
-inline TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
-  return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-}
-
-class RegistryFileFixture : public ::testing::Test {
+class RegistryFileFixture : public RegistryFixture {
  protected:
-  void SetUp() override { ASSERT_FALSE(home_.Root().empty()); }
   void TearDown() override { MakeWritableAgain(); }
 
  public:
-
-  std::filesystem::path Home() const { return home_.Home(); }
-  std::filesystem::path Folder() const { return home_.Config() / "zindleclock"; }
+  std::filesystem::path Home() const { return PrivateRegistry().Home(); }
+  std::filesystem::path Folder() const { return PrivateRegistry().Config() / "zindleclock"; }
   std::filesystem::path File() const { return Folder() / "registry.reg"; }
   void WriteFile(const std::string& text) const {
     std::filesystem::create_directories(Folder());
@@ -56,16 +43,4 @@ class RegistryFileFixture : public ::testing::Test {
                                    ignored);
     }
   }
-  // The message of the registry error that the action raises, or "(no error)".
-  static std::string ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ERegistryException& error) {
-      return error.what();
-    }
-    return "(no error)";
-  }
-
- private:
-  TPrivateHome home_;
 };

@@ -4,8 +4,9 @@
 //   bench_registry [--names N] [--repeat R]
 //
 // Writes a registry file whose one key holds N values (100000 by default) into a private
-// temporary settings folder, then times, R times each (5 by default), through TRegistry:
-//   - reading the file: KeyExists, which reads and parses the whole file;
+// temporary settings folder, then times, R times each (5 by default):
+//   - parsing the file's text alone (TRegFile::Parse and the key's values);
+//   - reading the file through TRegistry: KeyExists, which reads and parses the whole file;
 //   - OpenKeyReadOnly and one ReadString of the key's last value;
 //   - OpenKey with full access and one WriteString of a new text (a read-modify-write of the
 //     whole file).
@@ -19,9 +20,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "RegFileFormat.h"
 #include "Registry.h"
 
 namespace {
@@ -87,10 +91,19 @@ int main(int argc, char** argv) {
   std::printf("registry file: %ld values in one key, %.1f MiB\n", names,
               double(std::filesystem::file_size(file)) / (1 << 20));
 
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   const std::string lastName = ValueName(names - 1);
-  std::vector<double> readFile, openAndRead, openAndWrite;
+  std::vector<double> parse, readFile, openAndRead, openAndWrite;
   bool ok = true;
   for (long run = 0; run < repeat; ++run) {
+    parse.push_back(SecondsOf([&] {
+      std::optional<TRegFile> parsed = TRegFile::Parse(text);
+      ok = parsed && parsed->Values(std::string("HKEY_CURRENT_USER\\") + kKey).All().size() == size_t(names) && ok;
+    }));
     readFile.push_back(SecondsOf([&] { ok = TRegistry().KeyExists(kKey) && ok; }));
     openAndRead.push_back(SecondsOf([&] {
       TRegistry registry;
@@ -102,6 +115,7 @@ int main(int argc, char** argv) {
       registry.WriteString("Written", "run " + std::to_string(run));
     }));
   }
+  PrintTimes("parse the text (TRegFile::Parse + Values)", parse);
   PrintTimes("read the file (KeyExists)", readFile);
   PrintTimes("OpenKeyReadOnly + ReadString", openAndRead);
   PrintTimes("OpenKey + WriteString", openAndWrite);

@@ -129,6 +129,21 @@ TEST_F(SettingsStoreTest, ReadsStoredValuesAsTheyAre) {
   }
 }
 
+// Another program deletes the title while the store reads it. The store asks three times: does
+// the value exist, its size, its data. Gone at the second question, it reads as the empty text;
+// gone at the third, the read fails.
+TEST_F(SettingsStoreTest, ATitleDeletedWhileItIsReadGivesTheEmptyTextOrFailsToGetData) {
+  const std::pair<int, std::string> cases[] = {{1, "(no error) \"\""}, {2, "Failed to get data for 'Text'"}};
+  for (const auto& [queries, outcome] : cases) {
+    SCOPED_TRACE(queries);
+    WriteTitleText("Stored title");
+    TVanishingValueStorage storage(kValue, queries);
+    std::string text = "(not read)";
+    const std::string error = ErrorOf([&] { text = ReadTitleText(); });
+    EXPECT_EQ(error == "(no error)" ? error + " " + testing::PrintToString(text) : error, outcome);
+  }
+}
+
 TEST_F(SettingsStoreTest, ASaveKeepsEveryOtherKeyAndValue) {
   const std::string before =
       "REGEDIT4\n"

@@ -1,4 +1,4 @@
-// The registry on Linux: the current user's hive is one REGEDIT4 text file,
+// The registry's storage on Linux: the current user's hive is one REGEDIT4 text file,
 // $XDG_CONFIG_HOME/zindleclock/registry.reg ($HOME/.config/zindleclock/registry.reg by default).
 //
 // Opening a key loads the file and keeps the key's values. Every change is a read-modify-write
@@ -7,6 +7,9 @@
 // at the link's final target, so the link stays): readers never see half a file, and two
 // processes writing at once never lose each other's values. A file that doesn't parse is never
 // written over. Temporary files that a killed writer left behind are removed by a later writer.
+//
+// Sections: where the file is - reading it - writing it (rights, links, the lock, temporaries,
+// the atomic replace) - the storage.
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -20,19 +23,18 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "RegFileFormat.h"
-#include "Registry.h"
-
-struct TRegistry::TOpenKey {
-  std::string path;      // relative to the hive
-  std::string fullPath;  // with the hive's name first, as the file names keys
-  REGSAM rights = 0;
-  TRegKeyValues values;  // as of the opening or the last change through this object
-};
+#include "RegistryStorage.h"
 
 namespace {
+
+// ---- Where the file is ----------------------------------------------------------------------
 
 // Files above this size are not read at all and count as damaged (the key can't be opened, and
 // nothing is written over them), and no change makes a file larger. The registry holds a title
@@ -73,6 +75,8 @@ std::optional<TStoragePaths> StoragePaths() {
   return TStoragePaths{folder, folder + "/" + kFileName, folder + "/" + kFileName + ".lock"};
 }
 
+// ---- Reading it -----------------------------------------------------------------------------
+
 enum class TLoadResult { kLoaded, kMissing, kUnusable };
 
 // kUnusable: unreadable, not a plain file, too large, or not a registry file. Opened without
@@ -99,6 +103,8 @@ TLoadResult LoadFile(const std::string& path, std::optional<TRegFile>& file) {
   file = TRegFile::Parse(text);
   return file ? TLoadResult::kLoaded : TLoadResult::kUnusable;
 }
+
+// ---- Writing it -----------------------------------------------------------------------------
 
 // A path without any write permission bit counts as read-only even for root, like a read-only
 // key or file on Windows.
@@ -285,205 +291,95 @@ std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::functi
   return file;
 }
 
-// The key's path relative to the hive, following the toolkit's rules: a leading backslash starts
-// from the hive, otherwise the path goes on from the open key. nullopt for an empty key name.
-std::optional<std::string> ResolveKeyPath(std::string_view key, const TRegistry::TOpenKey* open) {
-  bool fromHive = key.starts_with('\\');
-  if (fromHive) key.remove_prefix(1);
-  if (key.ends_with('\\')) key.remove_suffix(1);
-  if (key.starts_with('\\') || key.find("\\\\") != key.npos || key.find_first_of("\r\n") != key.npos) {
-    return std::nullopt;
+// ---- The storage ----------------------------------------------------------------------------
+
+std::optional<std::string> FullKeyPath(HKEY hive, const std::string& path) {
+  if (hive != HKEY_CURRENT_USER) return std::nullopt;  // the only hive with storage
+  std::string full = path.empty() ? std::string("HKEY_CURRENT_USER") : "HKEY_CURRENT_USER\\" + path;
+  return TRegFile::IsValidKeyPath(full) ? std::optional<std::string>(full) : std::nullopt;
+}
+
+// An open key: its values as of the opening or the last change through it.
+class TFileKey : public TRegistryStorage::TKey {
+ public:
+  TFileKey(std::string path, std::string fullPath, TRegKeyValues values)
+      : path(std::move(path)), fullPath(std::move(fullPath)), values(std::move(values)) {}
+  std::string path;      // relative to the hive
+  std::string fullPath;  // with the hive's name first, as the file names keys
+  TRegKeyValues values;
+};
+
+class TRegistryFileStorage : public TRegistryStorage {
+ public:
+  std::unique_ptr<TKey> OpenKey(HKEY hive, const std::string& path, REGSAM access, bool canCreate) override {
+    std::optional<TStoragePaths> paths = StoragePaths();
+    std::optional<std::string> full = FullKeyPath(hive, path);
+    if (!paths || !full) return nullptr;
+    std::optional<TRegFile> file;
+    TLoadResult loaded = LoadFile(paths->file, file);
+    if (loaded == TLoadResult::kUnusable) return nullptr;
+    if (loaded == TLoadResult::kMissing) file.emplace();
+    // Rights to change the key need storage that takes changes.
+    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !StorageWritable(*paths)) return nullptr;
+    if (!path.empty() && !file->KeyExists(*full)) {
+      if (!canCreate) return nullptr;
+      file = ModifyFile(*paths, [&](TRegFile& content) {
+        content.CreateKey(*full);
+        return true;
+      });
+      if (!file) return nullptr;
+    }
+    return std::make_unique<TFileKey>(path, *full, file->Values(*full));
   }
-  if (fromHive || !open || open->path.empty()) return std::string(key);
-  return key.empty() ? open->path : open->path + "\\" + std::string(key);
-}
 
-std::optional<std::string> FullKeyPath(HKEY root, const std::string& relative) {
-  if (root != HKEY_CURRENT_USER) return std::nullopt;  // the only hive with storage
-  return relative.empty() ? std::string("HKEY_CURRENT_USER") : "HKEY_CURRENT_USER\\" + relative;
-}
+  bool KeyExists(HKEY hive, const std::string& path) override {
+    std::optional<TStoragePaths> paths = StoragePaths();
+    std::optional<std::string> full = FullKeyPath(hive, path);
+    if (!paths || !full) return false;
+    if (path.empty()) return true;  // the hive itself
+    std::optional<TRegFile> file;
+    return LoadFile(paths->file, file) == TLoadResult::kLoaded && file->KeyExists(*full);
+  }
 
-// A change to the open key's values, stored at once.
-bool ChangeOpenKey(TRegistry::TOpenKey& key, const std::function<bool(TRegFile&, const std::string&)>& edit) {
-  std::optional<TStoragePaths> paths = StoragePaths();
-  if (!(key.rights & KEY_SET_VALUE) || !paths) return false;
-  std::optional<TRegFile> file = ModifyFile(*paths, [&](TRegFile& content) {
-    // A key deleted since it was opened takes no values.
-    return (key.path.empty() || content.KeyExists(key.fullPath)) && edit(content, key.fullPath);
-  });
-  if (!file) return false;
-  key.values = file->Values(key.fullPath);
-  return true;
-}
+  std::optional<TRegValue> QueryValue(TKey& key, const std::string& name) override {
+    const TRegValue* value = Open(key).values.Find(name);
+    return value ? std::optional<TRegValue>(*value) : std::nullopt;
+  }
 
-ERegistryException InvalidDataType(const std::string& name) {
-  return ERegistryException("Invalid data type for '" + name + "'");
-}
-ERegistryException FailedToGetData(const std::string& name) {
-  return ERegistryException("Failed to get data for '" + name + "'");
-}
+  bool SetValue(TKey& key, const std::string& name, const TRegValue& value) override {
+    return Change(Open(key), [&](TRegFile& file, const std::string& keyPath) { return file.SetValue(keyPath, name, value); });
+  }
 
-TRegValue TextValue(std::uint32_t type, const std::string& text) {
-  TRegValue value{type, std::vector<std::uint8_t>(text.begin(), text.end())};
-  value.Data.push_back(0);
-  return value;
-}
+  bool DeleteValue(TKey& key, const std::string& name) override {
+    return Change(Open(key), [&](TRegFile& file, const std::string& keyPath) { return file.DeleteValue(keyPath, name); });
+  }
+
+  std::vector<std::string> ValueNames(TKey& key) override {
+    std::vector<std::string> names;
+    for (const TRegFileValue& value : Open(key).values.All()) names.push_back(value.Name);
+    return names;
+  }
+
+ private:
+  static TFileKey& Open(TKey& key) { return static_cast<TFileKey&>(key); }
+
+  // A change to the key's values, stored at once; the key's values are brought up to date.
+  static bool Change(TFileKey& key, const std::function<bool(TRegFile&, const std::string&)>& edit) {
+    std::optional<TStoragePaths> paths = StoragePaths();
+    if (!paths) return false;
+    std::optional<TRegFile> file = ModifyFile(*paths, [&](TRegFile& content) {
+      // A key deleted since it was opened takes no values.
+      return (key.path.empty() || content.KeyExists(key.fullPath)) && edit(content, key.fullPath);
+    });
+    if (!file) return false;
+    key.values = file->Values(key.fullPath);
+    return true;
+  }
+};
 
 }  // namespace
 
-TRegDataType RegDataTypeOf(std::uint32_t type) {
-  switch (type) {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
-    default: return rdUnknown;
-  }
-}
-
-TRegistry::TRegistry(REGSAM access) : access_(access) {}
-
-TRegistry::~TRegistry() = default;
-
-void TRegistry::SetRootKey(HKEY root) {
-  CloseKey();
-  rootKey_ = root;
-}
-
-std::string TRegistry::CurrentPath() const { return key_ ? key_->path : std::string(); }
-
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) { return OpenWithRights(key, canCreate, access_); }
-
-bool TRegistry::OpenKeyReadOnly(const std::string& key) { return OpenWithRights(key, false, KEY_READ); }
-
-void TRegistry::CloseKey() { key_.reset(); }
-
-bool TRegistry::OpenWithRights(const std::string& key, bool canCreate, REGSAM rights) {
-  std::optional<TStoragePaths> paths = StoragePaths();
-  std::optional<std::string> relative = ResolveKeyPath(key, key_.get());
-  std::optional<std::string> full = relative ? FullKeyPath(rootKey_, *relative) : std::nullopt;
-  if (!paths || !full) return false;
-  std::optional<TRegFile> file;
-  TLoadResult loaded = LoadFile(paths->file, file);
-  if (loaded == TLoadResult::kUnusable) return false;
-  if (loaded == TLoadResult::kMissing) file.emplace();
-  // Rights to change the key need storage that takes changes.
-  if ((rights & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !StorageWritable(*paths)) return false;
-  if (!relative->empty() && !file->KeyExists(*full)) {
-    if (!canCreate) return false;
-    file = ModifyFile(*paths, [&](TRegFile& content) {
-      content.CreateKey(*full);
-      return true;
-    });
-    if (!file) return false;
-  }
-  key_ = std::make_unique<TOpenKey>(TOpenKey{*relative, *full, rights, file->Values(*full)});
-  return true;
-}
-
-bool TRegistry::KeyExists(const std::string& key) const {
-  std::optional<TStoragePaths> paths = StoragePaths();
-  std::optional<std::string> relative = ResolveKeyPath(key, key_.get());
-  std::optional<std::string> full = relative ? FullKeyPath(rootKey_, *relative) : std::nullopt;
-  if (!paths || !full) return false;
-  if (relative->empty()) return true;  // the hive itself
-  std::optional<TRegFile> file;
-  return LoadFile(paths->file, file) == TLoadResult::kLoaded && file->KeyExists(*full);
-}
-
-bool TRegistry::GetData(const std::string& name, TRegValue& value) const {
-  const TRegValue* stored = key_ ? key_->values.Find(name) : nullptr;
-  if (stored) value = *stored;
-  return stored != nullptr;
-}
-
-bool TRegistry::ValueExists(const std::string& name) const {
-  TRegDataInfo info;
-  return GetDataInfo(name, info);
-}
-
-bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) const {
-  info = {};
-  TRegValue value;
-  if (!GetData(name, value)) return false;
-  info.RegData = RegDataTypeOf(value.Type);
-  info.DataSize = int(value.Data.size());
-  return true;
-}
-
-int TRegistry::GetDataSize(const std::string& name) const {
-  TRegDataInfo info;
-  return GetDataInfo(name, info) ? info.DataSize : -1;
-}
-
-TRegDataType TRegistry::GetDataType(const std::string& name) const {
-  TRegDataInfo info;
-  GetDataInfo(name, info);
-  return info.RegData;
-}
-
-std::vector<std::string> TRegistry::GetValueNames() const {
-  std::vector<std::string> names;
-  if (key_) {
-    for (const TRegFileValue& stored : key_->values.All()) names.push_back(stored.Name);
-  }
-  return names;
-}
-
-std::string TRegistry::ReadString(const std::string& name) const {
-  if (GetDataSize(name) <= 0) return {};
-  TRegValue value;
-  if (!GetData(name, value)) throw FailedToGetData(name);
-  TRegDataType type = RegDataTypeOf(value.Type);
-  if (type != rdString && type != rdExpandString) throw InvalidDataType(name);
-  auto end = std::find(value.Data.begin(), value.Data.end(), std::uint8_t(0));
-  return std::string(value.Data.begin(), end);
-}
-
-int TRegistry::ReadInteger(const std::string& name) const {
-  TRegValue value;
-  if (!GetData(name, value)) throw FailedToGetData(name);
-  if (value.Type != REG_DWORD) throw InvalidDataType(name);
-  const std::vector<std::uint8_t>& d = value.Data;
-  if (d.size() != 4) throw FailedToGetData(name);
-  return int(std::uint32_t(d[0]) | std::uint32_t(d[1]) << 8 | std::uint32_t(d[2]) << 16 | std::uint32_t(d[3]) << 24);
-}
-
-int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufferSize) const {
-  TRegValue value;
-  if (!GetData(name, value)) return 0;
-  TRegDataType type = RegDataTypeOf(value.Type);
-  int size = int(value.Data.size());
-  if ((type != rdBinary && type != rdUnknown) || size > bufferSize) throw InvalidDataType(name);
-  if (size > 0) std::memcpy(buffer, value.Data.data(), size_t(size));
-  return size;
-}
-
-void TRegistry::PutData(const std::string& name, const TRegValue& value) {
-  bool stored = key_ && ChangeOpenKey(*key_, [&](TRegFile& file, const std::string& keyPath) {
-                  return file.SetValue(keyPath, name, value);
-                });
-  if (!stored) throw ERegistryException("Failed to set data for '" + name + "'");
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& text) { PutData(name, TextValue(REG_SZ, text)); }
-
-void TRegistry::WriteExpandString(const std::string& name, const std::string& text) {
-  PutData(name, TextValue(REG_EXPAND_SZ, text));
-}
-
-void TRegistry::WriteInteger(const std::string& name, int value) {
-  std::uint32_t bits = std::uint32_t(value);
-  PutData(name, {REG_DWORD, {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), std::uint8_t(bits >> 24)}});
-}
-
-void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, int size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  PutData(name, {REG_BINARY, std::vector<std::uint8_t>(bytes, bytes + std::max(size, 0))});
-}
-
-bool TRegistry::DeleteValue(const std::string& name) {
-  return key_ && ChangeOpenKey(*key_, [&](TRegFile& file, const std::string& keyPath) {
-           return file.DeleteValue(keyPath, name);
-         });
+TRegistryStorage& PlatformRegistryStorage() {
+  static TRegistryFileStorage storage;
+  return storage;
 }

@@ -1,6 +1,13 @@
+// The REGEDIT4 text: reading it into lines, the edits, and writing values back in the registry
+// editor's own format.
+//
+// Sections: text helpers - parsing the data of a value - names and key paths - a key's values -
+// reading and writing the file - edits - formatting a value.
 #include "RegFileFormat.h"
 
 #include <cstdio>
+
+// ---- Text helpers ---------------------------------------------------------------------------
 
 namespace {
 
@@ -42,17 +49,7 @@ bool IsSameOrBelow(std::string_view path, std::string_view key) {
   return path.size() > key.size() && path[key.size()] == '\\' && SameRegistryName(path.substr(0, key.size()), key);
 }
 
-bool IsValidKeyPath(std::string_view path) {
-  if (path.empty() || path.find('\n') != path.npos || path.find('\r') != path.npos) return false;
-  size_t hiveEnd = path.find('\\');
-  std::string_view hive = path.substr(0, hiveEnd);
-  bool knownHive = false;
-  for (std::string_view name : kHiveNames) knownHive = knownHive || SameRegistryName(hive, name);
-  if (!knownHive) return false;
-  if (hiveEnd == path.npos) return true;
-  // No empty key names: no doubled or trailing backslash.
-  return path.find("\\\\") == path.npos && path.back() != '\\';
-}
+// ---- Parsing the data of a value ------------------------------------------------------------
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -176,6 +173,8 @@ bool ParseData(std::string_view text, TRegValue& value) {
 
 }  // namespace
 
+// ---- Names and key paths --------------------------------------------------------------------
+
 bool SameRegistryName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -183,6 +182,20 @@ bool SameRegistryName(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+bool TRegFile::IsValidKeyPath(std::string_view path) {
+  if (path.empty() || path.find('\n') != path.npos || path.find('\r') != path.npos) return false;
+  size_t hiveEnd = path.find('\\');
+  std::string_view hive = path.substr(0, hiveEnd);
+  bool knownHive = false;
+  for (std::string_view name : kHiveNames) knownHive = knownHive || SameRegistryName(hive, name);
+  if (!knownHive) return false;
+  if (hiveEnd == path.npos) return true;
+  // No empty key names: no doubled or trailing backslash.
+  return path.find("\\\\") == path.npos && path.back() != '\\';
+}
+
+// ---- A key's values -------------------------------------------------------------------------
 
 void TRegKeyValues::Set(const std::string& name, const TRegValue& value) {
   auto [known, added] = indexByName_.try_emplace(UpperCase(name), values_.size());
@@ -193,10 +206,17 @@ void TRegKeyValues::Set(const std::string& name, const TRegValue& value) {
   }
 }
 
+void TRegKeyValues::Reserve(size_t count) {
+  values_.reserve(count);
+  indexByName_.reserve(count);
+}
+
 const TRegValue* TRegKeyValues::Find(std::string_view name) const {
   auto known = indexByName_.find(UpperCase(name));
   return known == indexByName_.end() ? nullptr : &values_[known->second].Value;
 }
+
+// ---- Reading and writing the file -----------------------------------------------------------
 
 TRegFile::TRegFile() {
   lines_.push_back({std::string(kHeader) + eol_, TLineKind::kOther, {}, {}});
@@ -281,6 +301,8 @@ std::string TRegFile::Text() const {
   return text;
 }
 
+// ---- Edits ----------------------------------------------------------------------------------
+
 template <class Visit>
 void TRegFile::ForEachValueLine(std::string_view keyPath, Visit visit) const {
   bool inKey = false;
@@ -306,6 +328,7 @@ void TRegFile::CreateKey(std::string_view keyPath) {
 
 TRegKeyValues TRegFile::Values(std::string_view keyPath) const {
   TRegKeyValues values;
+  values.Reserve(lines_.size());
   ForEachValueLine(keyPath, [&](size_t, const TLine& line) { values.Set(line.value.Name, line.value.Value); });
   return values;
 }
@@ -349,6 +372,8 @@ bool TRegFile::DeleteValue(std::string_view keyPath, std::string_view name) {
   EraseLines(found);
   return !found.empty();
 }
+
+// ---- Formatting a value ---------------------------------------------------------------------
 
 std::string TRegFile::FormatValueLine(const std::string& name, const TRegValue& value) const {
   std::string line = name.empty() ? "@=" : Quote(name) + "=";

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Registry.h"
+#include "RegistryStorage.h"
 
 struct TRegFileValue {
   std::string Name;
@@ -35,6 +35,7 @@ class TRegKeyValues {
  public:
   // Adds a value, or gives a name that is there already the new data (its spelling stays).
   void Set(const std::string& name, const TRegValue& value);
+  void Reserve(size_t count);
   // nullptr when the name is not there.
   const TRegValue* Find(std::string_view name) const;
   const std::vector<TRegFileValue>& All() const { return values_; }
@@ -53,6 +54,8 @@ class TRegFile {
   std::string Text() const;
 
   // Key paths are full paths with the hive's name first ("HKEY_CURRENT_USER\Software\Key").
+  // Whether the format can hold the key path: a known hive, no empty names, no line breaks.
+  static bool IsValidKeyPath(std::string_view keyPath);
   // A key exists when it has a section or a key below it has one.
   bool KeyExists(std::string_view keyPath) const;
   // Adds an empty section for a key that doesn't exist.
