@@ -1,6 +1,7 @@
 // The registry's storage on Linux: one REGEDIT4 file per user, read and written through
 // TRegistry. What the file holds to the byte, and every state the file and its folder can be in.
 // (What the registry does the same on every platform is in registry_test.cpp.)
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -57,6 +58,7 @@ TEST_F(RegistryFileTest, WritesTheFormatOfTheRegistryEditor) {
     registry.WriteString("", "unnamed");
     registry.WriteInteger("Negative", -1);
     registry.PutData("NoZero", Bytes(REG_SZ, "abc"));
+    registry.WriteString("Delete", "a\x7f");
   }
   EXPECT_EQ(ReadFile(),
             "REGEDIT4\n"
@@ -70,6 +72,7 @@ TEST_F(RegistryFileTest, WritesTheFormatOfTheRegistryEditor) {
             "@=\"unnamed\"\n"
             "\"Negative\"=dword:ffffffff\n"
             "\"NoZero\"=hex(1):61,62,63\n"
+            "\"Delete\"=hex(1):61,7f,00\n"
             "\n");
 }
 
@@ -257,6 +260,33 @@ TEST_F(RegistryFileTest, AFileDamagedAfterOpeningIsNotWrittenOver) {
   EXPECT_EQ(ReadFile(), damaged);
 }
 
+// Another program removes the key while it is open here: the key takes no more values.
+TEST_F(RegistryFileTest, AKeyDeletedAfterOpeningTakesNoValues) {
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n");
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  const std::string without = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n";
+  WriteFile(without);
+  EXPECT_EQ(ErrorOf([&] { registry.WriteString("B", "2"); }), "Failed to set data for 'B'");
+  EXPECT_FALSE(registry.DeleteValue("A"));
+  EXPECT_EQ(ReadFile(), without);
+}
+
+// Writing what a value holds already changes nothing on disk: the file is not replaced.
+TEST_F(RegistryFileTest, WritingTheDataAValueHasLeavesTheFileAsItIs) {
+  const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
+  WriteFile(text);
+  struct stat before {};
+  ASSERT_EQ(stat(File().c_str(), &before), 0);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+  registry.WriteString("a", "1");
+  struct stat after {};
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+  EXPECT_EQ(ReadFile(), text);
+}
+
 // ---- Storage states -------------------------------------------------------------------------
 
 // What the registry can do with the storage in a given state. Readable storage holds the key
@@ -406,6 +436,12 @@ TEST_F(RegistryFileTest, WhatEachStateOfTheStorageAllows) {
          fs::create_symlink("registry.reg", f.Folder() / "loop.reg");
        },
        false, false, false, {}},
+      {"a good file whose lock can't be had (a folder in its place)",
+       [](const RegistryFileFixture& f) {
+         f.WriteFile(kStored);
+         fs::create_directory(f.Folder() / "registry.reg.lock");
+       },
+       true, true, false, {}},
   };
   for (const std::string& text : std::vector<std::string>{
            "not a registry file",
@@ -678,6 +714,66 @@ TEST_F(RegistryFileTest, ConcurrentProcessesNeverLoseEachOthersValues) {
   }
   ExpectAllValuesOf("Parent_");
   for (int p = 0; p < 3; ++p) ExpectAllValuesOf("Process" + std::to_string(p) + "_");
+}
+
+}  // namespace
+
+// ---- Durability ------------------------------------------------------------------------------
+
+// The test program's own fsync and rename stand in front of the C library's (the toolkit is
+// linked into the program) and, while a test listens, note what they were called on.
+namespace {
+
+struct TFileCall {
+  std::string call;
+  std::string path;  // for rename: the old name
+  std::string to;    // for rename: the new name
+  bool operator==(const TFileCall&) const = default;
+};
+void PrintTo(const TFileCall& call, std::ostream* out) { *out << call.call << ' ' << call.path << ' ' << call.to; }
+
+std::vector<TFileCall>* fileCalls = nullptr;
+
+std::string PathOfDescriptor(int fd) {
+  char path[4096];
+  const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+  return length > 0 ? std::string(path, size_t(length)) : "?";
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  if (fileCalls) fileCalls->push_back({"fsync", PathOfDescriptor(fd), {}});
+  return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+  if (fileCalls) fileCalls->push_back({"rename", fs::weakly_canonical(from), fs::weakly_canonical(to)});
+  return real(from, to);
+}
+
+namespace {
+
+// A save makes the temporary file reach the disk before the file's name points at it, and then
+// the new name: a crash at any moment leaves the old file or the new one, never a short one.
+TEST_F(RegistryFileTest, ASaveReachesTheDiskBeforeItsNameDoes) {
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n");
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  std::vector<TFileCall> calls;
+  fileCalls = &calls;
+  registry.WriteString("A", "2");
+  fileCalls = nullptr;
+  const std::string folder = fs::canonical(Folder()).string();
+  ASSERT_FALSE(calls.empty());
+  const std::string temporary = calls.front().path;
+  EXPECT_TRUE(temporary.starts_with(folder + "/.registry.reg.")) << temporary;
+  EXPECT_EQ(calls, (std::vector<TFileCall>{{"fsync", temporary, {}},
+                                           {"rename", temporary, folder + "/registry.reg"},
+                                           {"fsync", folder, {}}}));
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"2\"\n");
 }
 
 }  // namespace
