@@ -112,7 +112,7 @@ void TScreenSaver::EnterPreviewMode() {
         // No preview window to live in (gone already, or not a handle at all): the form stays
         // a top-level window as stored, frame and pointer included.
         std::fprintf(stderr, "zindleclock: preview window %llu not found; showing a normal window\n",
-                     static_cast<unsigned long long>(preview));
+                     static_cast<unsigned long long>(WindowHandleNumber(preview)));
       }
       form->SetVisible(false);  // the run loop shows it
     }

@@ -48,13 +48,21 @@ inline constexpr std::uint32_t REG_QWORD = 11;
 
 #endif
 
-// A window handle from its number, as a command line passes it. On Windows a handle is a
-// pointer; code that turns numbers into handles goes through here so that it reads the same on
-// both systems.
+// A window handle from its number, as a command line passes it, and back. On Windows a handle
+// is a pointer; code that turns numbers into handles or handles into numbers goes through here
+// so that it reads the same on both systems.
 inline HWND WindowHandleFromNumber(std::uintptr_t number) {
 #ifdef _WIN32
   return reinterpret_cast<HWND>(number);
 #else
   return number;
+#endif
+}
+
+inline std::uintptr_t WindowHandleNumber(HWND window) {
+#ifdef _WIN32
+  return reinterpret_cast<std::uintptr_t>(window);
+#else
+  return window;
 #endif
 }
