@@ -18,7 +18,7 @@ HWND WindowHandleFromText(const std::string& text) {
     value = value * 10 + (c - '0');
     if (value > kLargest) return 0;  // stops before the running value can overflow
   }
-  return static_cast<HWND>(value);
+  return WindowHandleFromNumber(std::uintptr_t(value));
 }
 
 HWND WindowHandleArgument(const std::vector<std::string>& args) {

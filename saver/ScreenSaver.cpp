@@ -142,7 +142,8 @@ void TScreenSaver::EnterPreviewMode() {
       } else {
         // No preview window to live in (gone already, or not a handle at all): the form stays
         // a top-level window as stored, frame and pointer included.
-        ReportDiagnostic("preview window " + std::to_string(preview) + " not found; showing a normal window");
+        ReportDiagnostic("preview window " + std::to_string(WindowHandleNumber(preview)) +
+                         " not found; showing a normal window");
       }
       form->SetVisible(false);  // the run loop shows it
     }

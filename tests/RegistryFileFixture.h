@@ -1,48 +1,27 @@
-// A fixture for tests of the per-user registry file: HOME and XDG_CONFIG_HOME point at a fresh
-// temporary folder for each test (and are put back afterwards), so the real profile is never
-// touched; helpers read and write the file behind the registry's back.
+// A fixture for tests of the registry's storage on Linux, the per-user REGEDIT4 file: a private
+// home for each test, and helpers that read and write the file behind the registry's back.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "Registry.h"
-#include "TestEnvironment.h"
+#include "RegistryFixture.h"
 
-class RegistryFileFixture : public ::testing::Test {
+class RegistryFileFixture : public RegistryFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(temp_.Path().empty());
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", (temp_.Path() / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all, ignored);
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
+  void TearDown() override { MakeWritableAgain(); }
 
-  std::filesystem::path Home() const { return temp_.Path() / "home"; }
-  std::filesystem::path Folder() const { return temp_.Path() / "config" / "zindleclock"; }
+ public:
+  std::filesystem::path Home() const { return PrivateRegistry().Home(); }
+  std::filesystem::path Folder() const { return PrivateRegistry().Config() / "zindleclock"; }
   std::filesystem::path File() const { return Folder() / "registry.reg"; }
   void WriteFile(const std::string& text) const {
     std::filesystem::create_directories(Folder());
@@ -54,17 +33,14 @@ class RegistryFileFixture : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // The message of the registry error that the action raises, or "(no error)".
-  static std::string ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const ERegistryException& error) {
-      return error.what();
+  // Gives the registry folder and file their write permission back, when a test took it.
+  void MakeWritableAgain() const {
+    std::error_code ignored;
+    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(File(), ignored))) {
+      std::filesystem::permissions(File(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                   ignored);
     }
-    return "(no error)";
   }
-
- private:
-  TTempDir temp_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

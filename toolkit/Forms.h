@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "PlatformTypes.h"  // HWND
+
 class TComponent;
 using TObject = TComponent;
 
@@ -54,7 +56,6 @@ using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crHandPoint = -21;
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2;
-using HWND = std::uintptr_t;  // a native window handle (an X11 window id on Linux)
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;

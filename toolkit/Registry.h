@@ -4,42 +4,20 @@
 // hive (a leading backslash also means "from the hive"; without one, a path is relative to the
 // open key if there is one). Key and value names compare without regard to case. Text is
 // stored as the narrow-character registry functions store it: the bytes of the text (UTF-8 on
-// Linux) followed by one zero byte.
+// Linux, the ANSI code page on Windows) followed by one zero byte.
 //
-// Only HKEY_CURRENT_USER has storage; opening a key of another hive fails.
+// The keys and values live in the platform's storage (RegistryStorage.h); on Linux only
+// HKEY_CURRENT_USER has storage, and opening a key of another hive fails there.
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Exceptions.h"
-
-using HKEY = std::uint32_t;
-inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
-inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
-inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
-inline constexpr HKEY HKEY_USERS = 0x80000003u;
-
-// Access rights asked for when a key is opened.
-using REGSAM = std::uint32_t;
-inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
-inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
-inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
-inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
-inline constexpr REGSAM KEY_READ = 0x20019;
-inline constexpr REGSAM KEY_WRITE = 0x20006;
-inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
-
-// Value types as the registry stores them.
-inline constexpr std::uint32_t REG_NONE = 0;
-inline constexpr std::uint32_t REG_SZ = 1;
-inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
-inline constexpr std::uint32_t REG_BINARY = 3;
-inline constexpr std::uint32_t REG_DWORD = 4;
-inline constexpr std::uint32_t REG_MULTI_SZ = 7;
-inline constexpr std::uint32_t REG_QWORD = 11;
+#include "PlatformTypes.h"
+#include "RegistryStorage.h"
 
 // The toolkit's coarse view of a value's type.
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
@@ -47,13 +25,6 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 struct TRegDataInfo {
   TRegDataType RegData = rdUnknown;
   int DataSize = 0;  // bytes
-};
-
-// A value's raw content: its type code and its data bytes.
-struct TRegValue {
-  std::uint32_t Type = REG_NONE;
-  std::vector<std::uint8_t> Data;
-  bool operator==(const TRegValue&) const = default;
 };
 
 TRegDataType RegDataTypeOf(std::uint32_t type);
@@ -111,16 +82,22 @@ class TRegistry {
   void WriteBinaryData(const std::string& name, const void* buffer, int size);
   // Any type and data, as another program could store them.
   void PutData(const std::string& name, const TRegValue& value);
-  // False when the value is absent or can't be deleted.
+  // False when the value is absent or can't be deleted (also without KEY_SET_VALUE).
   bool DeleteValue(const std::string& name);
-
-  // The open key as the storage backend keeps it.
-  struct TOpenKey;
 
  private:
   bool OpenWithRights(const std::string& key, bool canCreate, REGSAM rights);
+  // The storage's answer for the open key's value; nullopt without an open key.
+  std::optional<TRegValue> Query(const std::string& name) const;
+  // Whether the open key takes changes: it was opened with KEY_SET_VALUE.
+  bool MayChange() const { return key_ && (keyRights_ & KEY_SET_VALUE); }
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
   REGSAM access_ = KEY_ALL_ACCESS;
-  std::unique_ptr<TOpenKey> key_;
+  // The open key, the storage that opened it, its path relative to the hive and the rights it
+  // was opened with.
+  std::unique_ptr<TRegistryStorage::TKey> key_;
+  TRegistryStorage* storage_ = nullptr;
+  std::string keyPath_;
+  REGSAM keyRights_ = 0;
 };

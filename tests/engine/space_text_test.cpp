@@ -8,7 +8,6 @@
 
 #include "AllocationCounter.h"
 #include "FontMatch.h"
-#include "FontTestHome.h"
 #include "Fonts.h"
 #include "GlyphCache.h"
 #include "OffscreenGL.h"
@@ -23,11 +22,10 @@ const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 class SpaceText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UsePrivateFontHome();
-    InstallFontMatcher();
-  }
+  void SetUp() override { InstallFontMatcher(); }
   void TearDown() override { SetFontMatcher({}); }
+
+  TPrivateHome home;  // fontconfig reads, and may write, caches and settings under it
 
   // A text as the clock's numerals and title set it up.
   static std::unique_ptr<TGLSpaceText> MakeText(const std::string& text, const std::string& font = "DejaVu Sans",

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ClockSnapshot.h"
 #include "Fonts.h"
-#include "FontTestHome.h"
+#include "TestEnvironment.h"
 #include "Unit1.h"
 
 struct TPixel {
@@ -47,8 +48,11 @@ inline TPixelPos ProjectFromFront(const TForm1& form, int width, int height, dou
 
 class ClockPictureTest : public ::testing::Test {
  protected:
+  // One private home for the suite: fontconfig reads, and may write, caches and settings under it.
   static void SetUpTestSuite() {
-    UsePrivateFontHome();
+    home = std::make_unique<TPrivateHome>();
     InstallFontMatcher();
   }
+  static void TearDownTestSuite() { home.reset(); }
+  static inline std::unique_ptr<TPrivateHome> home;
 };

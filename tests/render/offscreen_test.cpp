@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "OffscreenGL.h"
+#include "TestEnvironment.h"
 
 namespace {
 
@@ -27,11 +28,10 @@ std::unique_ptr<TOffscreenGL> CreateOrFail(int width, int height) {
 
 TEST(OffscreenGL, WorksWithoutAnXServer) {
   // The suite may run under a desktop; the context must not lean on it.
-  const char* display = std::getenv("DISPLAY");
-  const std::string saved = display ? display : "";
-  unsetenv("DISPLAY");
-  auto gl = CreateOrFail(8, 8);
-  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  auto gl = [] {
+    TScopedEnv noDisplay("DISPLAY", std::nullopt);
+    return CreateOrFail(8, 8);
+  }();
   ASSERT_NE(gl, nullptr);
   glClearColor(0, 1, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -153,33 +153,6 @@ class TFakeBackend : public TBackend {
 
 // ---- Environment ----------------------------------------------------------------------------
 
-// Points HOME and XDG_CONFIG_HOME at a fresh folder for the object's lifetime, so the registry
-// starts empty and the user's own stays untouched.
-class TPrivateHome {
- public:
-  TPrivateHome() {
-    Save("HOME", home_);
-    Save("XDG_CONFIG_HOME", config_);
-    setenv("HOME", dir_.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
-  }
-  ~TPrivateHome() {
-    Restore("HOME", home_);
-    Restore("XDG_CONFIG_HOME", config_);
-  }
-
- private:
-  static void Save(const char* name, std::optional<std::string>& value) {
-    if (const char* v = std::getenv(name)) value = v;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  TTempDir dir_;
-  std::optional<std::string> home_, config_;
-};
-
 // Stores the user's "ask for the password" setting as the control panel would.
 inline void StoreUsePassword(const TRegValue& value) {
   TRegistry registry;

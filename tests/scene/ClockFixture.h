@@ -46,13 +46,6 @@ class TClockBackend : public TRecordingBackend {
 class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-      const char* value = std::getenv(name);
-      savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home.Path() / "cache").c_str(), 1);  // fontconfig's cache
-    setenv("HOME", home.Path().c_str(), 1);
     system.arguments = {"/s"};
     SetSystem(&system);
     SetBackend(&backend);
@@ -62,10 +55,6 @@ class ClockFixture : public ::testing::Test {
     EndProgram();
     SetBackend(nullptr);
     SetSystem(nullptr);
-    for (const auto& [name, value] : savedEnvironment_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
   }
   TForm1& CreateClock() {
     application->CreateForm(Form1);
@@ -91,11 +80,8 @@ class ClockFixture : public ::testing::Test {
     Form1->GLCadencer1.Progress();
   }
 
-  TTempDir home;
+  TPrivateHome home;
   TClockSystem system;
   TClockBackend backend;
   std::unique_ptr<TApplication> application;
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };

@@ -1,14 +1,10 @@
-// The settings store: the title text in the per-user registry file.
+// The settings store: the title text in the per-user registry. What the registry itself does
+// with odd values, damaged files and storage in any state is the registry test's part.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <ostream>
-#include <sstream>
-#include <thread>
+#include <string>
 
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -17,16 +13,12 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-void PrintTo(const TRegValue& value, std::ostream* out) {
-  *out << "type " << value.Type << ", bytes";
-  for (std::uint8_t byte : value.Data) *out << ' ' << int(byte);
-}
-
 namespace {
 
-TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
-  return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-}
+// The store's names, written out here rather than taken from its header.
+constexpr char kKey[] = "Software\\PeloscreensaverZindleClock";
+constexpr char kValue[] = "Text";
+constexpr char kDefault[] = "Your 3D text on the clock";
 
 std::string WithZero(std::string_view text) { return std::string(text) + '\0'; }
 
@@ -38,28 +30,28 @@ class SettingsStoreTest : public RegistryFileFixture {
   std::optional<TRegValue> StoredTitle() const {
     TRegistry registry;
     TRegValue value;
-    if (!registry.OpenKeyReadOnly(kSettingsKeyPath) || !registry.GetData(kTitleValueName, value)) return std::nullopt;
+    if (!registry.OpenKeyReadOnly(kKey) || !registry.GetData(kValue, value)) return std::nullopt;
     return value;
   }
   // Stores the value "Text" as another program could.
   void PutTitle(const TRegValue& value) const {
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kSettingsKeyPath, true));
-    registry.PutData(kTitleValueName, value);
+    ASSERT_TRUE(registry.OpenKey(kKey, true));
+    registry.PutData(kValue, value);
   }
 };
 
 TEST_F(SettingsStoreTest, ANewAccountReadsTheDefaultAndGetsAnEmptyKey) {
-  EXPECT_EQ(ReadTitleText(), "Your 3D text on the clock");
+  EXPECT_EQ(ReadTitleText(), kDefault);
   EXPECT_EQ(ReadFile(), "REGEDIT4\n\n" + kSettingsSection + "\n");
   EXPECT_FALSE(StoredTitle());
-  EXPECT_EQ(ReadTitleText(), kDefaultTitleText);
+  EXPECT_EQ(ReadTitleText(), kDefault);
 }
 
 TEST_F(SettingsStoreTest, EnsureSettingsKeyCreatesTheKeyAndNoValue) {
   EnsureSettingsKey();
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(kSettingsKeyPath));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
   EXPECT_TRUE(registry.GetValueNames().empty());
   EnsureSettingsKey();
   EXPECT_EQ(ReadFile(), "REGEDIT4\n\n" + kSettingsSection + "\n");
@@ -80,6 +72,7 @@ TEST_F(SettingsStoreTest, SavedTextLosesBlanksAndControlCharactersAtBothEnds) {
       {"UTF-8 letters stay", " Zeit f\xC3\xBCr \xE6\x97\xB6 ", "Zeit f\xC3\xBCr \xE6\x97\xB6"},
       {"blanks inside stay", "a \t\n b", "a \t\n b"},
       {"nothing to trim", "Clock", "Clock"},
+      {"the first character above the blanks stays", " !x! ", "!x!"},
   };
   for (const TTrimCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,36 +129,18 @@ TEST_F(SettingsStoreTest, ReadsStoredValuesAsTheyAre) {
   }
 }
 
-TEST_F(SettingsStoreTest, ReadsValuesFromAFileWrittenByHand) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"\"Text\"=\"  as typed  \"", "  as typed  "},
-      {"\"text\"=\"\\\"quoted\\\" C:\\\\clock\"", "\"quoted\" C:\\clock"},
-      {"\"Text\"=hex(2):25,48,4f,4d,45,25,00", "%HOME%"},
-      {"\"Text\"=hex(1):61,00,62,00", "a"},
-      {"\"TEXT\"=\"\"", ""},
-  };
-  for (const auto& [line, text] : cases) {
-    SCOPED_TRACE(line);
-    WriteFile("REGEDIT4\n\n" + kSettingsSection + line + "\n");
-    EXPECT_EQ(ReadTitleText(), text);
-  }
-}
-
-TEST_F(SettingsStoreTest, OddAndLongTitlesComeBackUnchanged) {
-  std::string longTitle;
-  while (longTitle.size() < 10000) longTitle += "Zeit f\xC3\xBCr die Uhr \xE2\x8C\x9A ";
-  longTitle = longTitle.substr(0, 10000);
-  while (static_cast<unsigned char>(longTitle.back()) <= 32) longTitle.back() = 'x';
-  const std::string cases[] = {
-      longTitle,
-      "\xff\xfe caf\xe9 \xc3",  // not UTF-8
-      "two\nlines\r\nthree",
-      "say \"hi\" to C:\\dir\\ [x] ; @=",
-  };
-  for (const std::string& title : cases) {
-    SCOPED_TRACE(title.substr(0, 40));
-    WriteTitleText(title);
-    EXPECT_EQ(ReadTitleText(), title);
+// Another program deletes the title while the store reads it. The store asks three times: does
+// the value exist, its size, its data. Gone at the second question, it reads as the empty text;
+// gone at the third, the read fails.
+TEST_F(SettingsStoreTest, ATitleDeletedWhileItIsReadGivesTheEmptyTextOrFailsToGetData) {
+  const std::pair<int, std::string> cases[] = {{1, "(no error) \"\""}, {2, "Failed to get data for 'Text'"}};
+  for (const auto& [queries, outcome] : cases) {
+    SCOPED_TRACE(queries);
+    WriteTitleText("Stored title");
+    TVanishingValueStorage storage(kValue, queries);
+    std::string text = "(not read)";
+    const std::string error = ErrorOf([&] { text = ReadTitleText(); });
+    EXPECT_EQ(error == "(no error)" ? error + " " + testing::PrintToString(text) : error, outcome);
   }
 }
 
@@ -192,73 +167,20 @@ TEST_F(SettingsStoreTest, ASaveKeepsEveryOtherKeyAndValue) {
   EXPECT_EQ(ReadTitleText(), "new");
 }
 
-TEST_F(SettingsStoreTest, ReadOnlyStorageGivesTheDefaultAndAFailedSave) {
-  const std::pair<const char*, fs::path> cases[] = {{"read-only file", File()}, {"read-only folder", Folder()}};
-  for (const auto& [name, path] : cases) {
-    SCOPED_TRACE(name);
-    WriteTitleText("Stored title");
-    const std::string before = ReadFile();
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_EQ(ReadTitleText(), kDefaultTitleText);
-    EXPECT_EQ(ErrorOf([] { WriteTitleText("New title"); }), "Failed to set data for 'Text'");
-    EXPECT_EQ(ErrorOf([] { EnsureSettingsKey(); }), "(no error)");
-    EXPECT_EQ(ReadFile(), before);
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(ReadTitleText(), "Stored title");
-  }
-}
-
-TEST_F(SettingsStoreTest, ADamagedFileGivesTheDefaultAndIsLeftAlone) {
-  const std::string cases[] = {
-      "garbage",
-      "REGEDIT4\n\n" + kSettingsSection + "\"Text\"=\"unterminated\n",
-      "REGEDIT4\n\n" + kSettingsSection + "\"Text\"=hex(1):zz\n",
-  };
-  for (const std::string& damaged : cases) {
-    SCOPED_TRACE(damaged);
-    WriteFile(damaged);
-    EXPECT_EQ(ReadTitleText(), kDefaultTitleText);
-    EXPECT_EQ(ErrorOf([] { WriteTitleText("New title"); }), "Failed to set data for 'Text'");
-    EXPECT_EQ(ErrorOf([] { EnsureSettingsKey(); }), "(no error)");
-    EXPECT_EQ(ReadFile(), damaged);
-  }
-}
-
-TEST_F(SettingsStoreTest, AHugeFileGivesTheDefaultAndIsLeftAlone) {
-  WriteFile("REGEDIT4\n\n" + kSettingsSection + "\"Text\"=\"hidden\"\n");
-  const std::uintmax_t hugeSize = 50u << 20;
-  fs::resize_file(File(), hugeSize);
-  const fs::file_time_type written = fs::last_write_time(File());
-  EXPECT_EQ(ReadTitleText(), kDefaultTitleText);
+// Storage that takes no change (here a folder without write permission; the registry test goes
+// through every state of the storage): the key can't be opened with full access, so a stored
+// title reads as the default, a save fails with its message and EnsureSettingsKey stays quiet.
+TEST_F(SettingsStoreTest, StorageThatTakesNoChangeGivesTheDefaultAndAFailedSave) {
+  WriteTitleText("Stored title");
+  const std::string before = ReadFile();
+  fs::permissions(Folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(ReadTitleText(), kDefault);
   EXPECT_EQ(ErrorOf([] { WriteTitleText("New title"); }), "Failed to set data for 'Text'");
-  EXPECT_EQ(fs::file_size(File()), hugeSize);
-  EXPECT_EQ(fs::last_write_time(File()), written);
-}
-
-TEST_F(SettingsStoreTest, SavesWhileAnotherProgramWritesKeepBothValues) {
-  bool otherSucceeded = false;
-  std::thread other([&otherSucceeded] {
-    try {
-      for (int i = 0; i < 50; ++i) {
-        TRegistry registry;
-        registry.OpenKey(kSettingsKeyPath, true);
-        registry.WriteInteger("OtherCount", i);
-      }
-      otherSucceeded = true;
-    } catch (const ERegistryException&) {
-    }
-  });
-  std::string error = ErrorOf([] {
-    for (int i = 0; i < 50; ++i) WriteTitleText("title " + std::to_string(i));
-  });
-  other.join();
-  EXPECT_EQ(error, "(no error)");
-  EXPECT_TRUE(otherSucceeded);
-  EXPECT_EQ(ReadTitleText(), "title 49");
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(kSettingsKeyPath));
-  EXPECT_EQ(registry.ReadInteger("OtherCount"), 49);
+  EXPECT_EQ(ErrorOf([] { EnsureSettingsKey(); }), "(no error)");
+  EXPECT_EQ(ReadFile(), before);
+  MakeWritableAgain();
+  EXPECT_EQ(ReadTitleText(), "Stored title");
 }
 
 }  // namespace

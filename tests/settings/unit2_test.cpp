@@ -18,23 +18,6 @@
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~TScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +42,7 @@ class SettingsDialog : public ::testing::Test {
     return result;
   }
 
-  std::filesystem::path RegistryFile() const { return home.Path() / "config" / "zindleclock" / "registry.reg"; }
+  std::filesystem::path RegistryFile() const { return home.Config() / "zindleclock" / "registry.reg"; }
   // The raw value "Text", or nullopt when it (or the key) is absent.
   std::optional<TRegValue> StoredValue() const {
     TRegistry registry;
@@ -75,9 +58,7 @@ class SettingsDialog : public ::testing::Test {
   }
   bool SettingsKeyExists() const { return TRegistry().KeyExists(kSettingsKeyPath); }
 
-  TTempDir home;
-  TScopedEnv homeEnv{"HOME", home.Path().string()};
-  TScopedEnv configEnv{"XDG_CONFIG_HOME", (home.Path() / "config").string()};
+  TPrivateHome home;
   TFakeBackend backend;
   TFakeSystem system;
   TApplication app;  // last: frees the dialog first
@@ -236,7 +217,7 @@ TEST_F(SettingsDialog, CancelPictureIsA16By16Png) {
   const std::string glyph = CreateDialog().BitBtn2->GlyphResource;
   const std::string_view bytes = EmbeddedResource(glyph);
   ASSERT_FALSE(bytes.empty()) << glyph;
-  const auto path = home.Path() / glyph;
+  const auto path = home.Root() / glyph;
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;

@@ -10,6 +10,7 @@
 
 #include "Forms.h"
 #include "Platform.h"
+#include "TestEnvironment.h"
 #include "linux/FltkControls.h"
 #include "linux/FltkFormPeer.h"
 #include "linux/FltkMessageBox.h"
@@ -21,14 +22,10 @@ bool backendInstalled = false;
 
 TEST(PlatformBackend, NoDisplayIsReportedNotFatal) {
   if (backendInstalled) GTEST_SKIP() << "installed already in this process";
-  const char* old = std::getenv("DISPLAY");
-  const std::string saved = old ? old : "";
-  setenv("DISPLAY", ":none", 1);
+  TScopedEnv noDisplay("DISPLAY", ":none");
   std::string error;
   EXPECT_FALSE(InstallPlatformBackend(&error));
   EXPECT_NE(error.find(":none"), std::string::npos) << error;
-  if (old) setenv("DISPLAY", saved.c_str(), 1);
-  else unsetenv("DISPLAY");
 }
 
 class BackendTest : public ::testing::Test {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "FontMatch.h"
-#include "FontTestHome.h"
 #include "Fonts.h"
 #include "TestEnvironment.h"
 
@@ -40,11 +39,9 @@ std::string WriteRenamedFont(const std::filesystem::path& dir, const std::string
 
 class Fonts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UsePrivateFontHome();
-    InstallFontMatcher();
-  }
+  void SetUp() override { InstallFontMatcher(); }
   void TearDown() override { SetFontMatcher({}); }
+  TPrivateHome home;  // fontconfig reads, and may write, caches and settings under it
   TTempDir dir;
 };
 

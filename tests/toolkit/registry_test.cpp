@@ -1,97 +1,206 @@
-// The registry on Linux: one REGEDIT4 file per user, read and written through TRegistry.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// TRegistry as every platform has it, run against the platform's own storage: key paths, access
+// rules, typed reads and writes and their messages. (The Linux storage's file is tested in
+// registry_file_test.cpp; so is text stored without its terminating zero, which the Windows
+// narrow-character functions may hand back with one.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
 #include <optional>
-#include <ostream>
-#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Registry.h"
-#include "RegistryFileFixture.h"
-
-namespace fs = std::filesystem;
-
-void PrintTo(const TRegValue& value, std::ostream* out) {
-  *out << "type " << value.Type << ", bytes";
-  for (std::uint8_t byte : value.Data) *out << ' ' << int(byte);
-}
+#include "RegistryFixture.h"
 
 namespace {
 
-TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
-  return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-}
+using RegistryTest = RegistryFixture;
 
-using RegistryTest = RegistryFileFixture;
-
-// The screensaver's password setting, as the host reads it.
-struct TPasswordSettingCase {
-  const char* valueLine;
-  int expected;
-  const char* error;  // nullptr when the read succeeds
-};
-
-TEST_F(RegistryTest, ReadsTheScreenSaverPasswordSettingAsAnInteger) {
-  const TPasswordSettingCase cases[] = {
-      {"\"ScreenSaveUsePassword\"=dword:00000001", 1, nullptr},
-      {"\"ScreenSaveUsePassword\"=dword:00000000", 0, nullptr},
-      {"\"screensaveusepassword\"=dword:ffffffff", -1, nullptr},
-      {"\"ScreenSaveUsePassword\"=\"1\"", 0, "Invalid data type for 'ScreenSaveUsePassword'"},
-      {"\"ScreenSaveUsePassword\"=hex:01,00,00,00", 0, "Invalid data type for 'ScreenSaveUsePassword'"},
-      {"\"ScreenSaveUsePassword\"=hex(4):01,00", 0, "Failed to get data for 'ScreenSaveUsePassword'"},
-  };
-  for (const TPasswordSettingCase& c : cases) {
-    SCOPED_TRACE(c.valueLine);
-    WriteFile(std::string("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n") + c.valueLine + "\n");
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
-    ASSERT_TRUE(registry.ValueExists("ScreenSaveUsePassword"));
-    if (c.error) {
-      EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("ScreenSaveUsePassword"); }), c.error);
-    } else {
-      EXPECT_EQ(registry.ReadInteger("ScreenSaveUsePassword"), c.expected);
-    }
+// What a call returns, in words, or "error: " and the message of the registry error it raises.
+std::string OutcomeOf(const std::function<std::string()>& call) {
+  try {
+    return call();
+  } catch (const ERegistryException& error) {
+    return std::string("error: ") + error.what();
   }
 }
 
-TEST_F(RegistryTest, MissingDesktopKeyOrValueIsReportedWithoutCreatingAnything) {
-  TRegistry registry;
-  EXPECT_FALSE(registry.OpenKey("Control Panel\\Desktop", false));
-  EXPECT_FALSE(registry.HasOpenKey());
-  EXPECT_FALSE(registry.ValueExists("ScreenSaveUsePassword"));
-  EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("ScreenSaveUsePassword"); }),
-            "Failed to get data for 'ScreenSaveUsePassword'");
-  EXPECT_FALSE(fs::exists(Folder()));
+std::string BytesRead(const std::uint8_t* bytes, int size) {
+  std::string text = std::to_string(size) + " bytes";
+  char hex[4];
+  for (int i = 0; i < size; ++i) {
+    std::snprintf(hex, sizeof hex, " %02x", unsigned(bytes[i]));
+    text += hex;
+  }
+  return text;
+}
 
-  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"Wallpaper\"=\"\"\n");
-  ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
-  EXPECT_FALSE(registry.ValueExists("ScreenSaveUsePassword"));
-  EXPECT_EQ(registry.GetDataSize("ScreenSaveUsePassword"), -1);
+// ---- Typed reads ----------------------------------------------------------------------------
+
+// The screensaver's password setting as the host reads it, stored with every type and size.
+constexpr char kDesktop[] = "Control Panel\\Desktop";
+constexpr char kName[] = "ScreenSaveUsePassword";
+const std::string kInvalid = "error: Invalid data type for 'ScreenSaveUsePassword'";
+const std::string kFailed = "error: Failed to get data for 'ScreenSaveUsePassword'";
+
+struct TTypedReadCase {
+  const char* name;
+  std::optional<TRegValue> stored;  // nullopt: absent
+  TRegDataType type;
+  int size;
+  std::string readString, readInteger, readBinary;  // ReadBinaryData into a buffer of 8 bytes
+  const char* storedName = kName;
+};
+
+TEST_F(RegistryTest, TypedReadsCheckTheTypeAndSize) {
+  const TTypedReadCase cases[] = {
+      {"absent", std::nullopt, rdUnknown, -1, "", kFailed, "0 bytes"},
+      {"DWORD 1", Bytes(REG_DWORD, std::string_view("\1\0\0\0", 4)), rdInteger, 4, kInvalid, "1", kInvalid},
+      {"DWORD 0", Bytes(REG_DWORD, std::string_view("\0\0\0\0", 4)), rdInteger, 4, kInvalid, "0", kInvalid},
+      {"DWORD ffffffff", Bytes(REG_DWORD, "\xff\xff\xff\xff"), rdInteger, 4, kInvalid, "-1", kInvalid},
+      {"DWORD 80000000", Bytes(REG_DWORD, std::string_view("\0\0\0\x80", 4)), rdInteger, 4, kInvalid, "-2147483648",
+       kInvalid},
+      {"DWORD 01020304", Bytes(REG_DWORD, "\x04\x03\x02\x01"), rdInteger, 4, kInvalid, "16909060", kInvalid},
+      {"DWORD of 2 bytes", Bytes(REG_DWORD, std::string_view("\1\0", 2)), rdInteger, 2, kInvalid, kFailed, kInvalid},
+      {"DWORD of 5 bytes", Bytes(REG_DWORD, std::string_view("\1\0\0\0\0", 5)), rdInteger, 5, kInvalid, kFailed,
+       kInvalid},
+      {"string \"1\"", Bytes(REG_SZ, std::string_view("1\0", 2)), rdString, 2, "1", kInvalid, kInvalid},
+      {"string of size 0", Bytes(REG_SZ, ""), rdString, 0, "", kInvalid, kInvalid},
+      {"string with a zero inside", Bytes(REG_SZ, std::string_view("a\0b\0", 4)), rdString, 4, "a", kInvalid, kInvalid},
+      {"expandable string", Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7)), rdExpandString, 7, "%HOME%",
+       kInvalid, kInvalid},
+      {"binary of 4 bytes", Bytes(REG_BINARY, std::string_view("\1\0\0\0", 4)), rdBinary, 4, kInvalid, kInvalid,
+       "4 bytes 01 00 00 00"},
+      {"binary that fills the buffer", Bytes(REG_BINARY, "12345678"), rdBinary, 8, kInvalid, kInvalid,
+       "8 bytes 31 32 33 34 35 36 37 38"},
+      {"binary larger than the buffer", Bytes(REG_BINARY, "123456789"), rdBinary, 9, kInvalid, kInvalid, kInvalid},
+      {"binary of size 0", Bytes(REG_BINARY, ""), rdBinary, 0, "", kInvalid, "0 bytes"},
+      {"multi-string", Bytes(REG_MULTI_SZ, std::string_view("a\0\0", 3)), rdUnknown, 3, kInvalid, kInvalid,
+       "3 bytes 61 00 00"},
+      {"QWORD", Bytes(REG_QWORD, std::string_view("\1\0\0\0\0\0\0\0", 8)), rdUnknown, 8, kInvalid, kInvalid,
+       "8 bytes 01 00 00 00 00 00 00 00"},
+      {"none of size 0", Bytes(REG_NONE, ""), rdUnknown, 0, "", kInvalid, "0 bytes"},
+      {"stored under the name in small letters", Bytes(REG_DWORD, std::string_view("\7\0\0\0", 4)), rdInteger, 4,
+       kInvalid, "7", kInvalid, "screensaveusepassword"},
+  };
+  for (const TTypedReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      TRegistry writer;
+      ASSERT_TRUE(writer.OpenKey(kDesktop, true));
+      writer.DeleteValue(kName);
+      if (c.stored) writer.PutData(c.storedName, *c.stored);
+    }
+    TRegistry registry(KEY_READ);
+    ASSERT_TRUE(registry.OpenKey(kDesktop, false));
+    EXPECT_EQ(registry.ValueExists(kName), c.stored.has_value());
+    TRegDataInfo info;
+    EXPECT_EQ(registry.GetDataInfo(kName, info), c.stored.has_value());
+    EXPECT_EQ(info.RegData, c.type);
+    EXPECT_EQ(info.DataSize, std::max(c.size, 0));
+    EXPECT_EQ(registry.GetDataType(kName), c.type);
+    EXPECT_EQ(registry.GetDataSize(kName), c.size);
+    EXPECT_EQ(OutcomeOf([&] { return registry.ReadString(kName); }), c.readString);
+    EXPECT_EQ(OutcomeOf([&] { return std::to_string(registry.ReadInteger(kName)); }), c.readInteger);
+    EXPECT_EQ(OutcomeOf([&] {
+                std::uint8_t buffer[8] = {};
+                return BytesRead(buffer, registry.ReadBinaryData(kName, buffer, sizeof buffer));
+              }),
+              c.readBinary);
+  }
+}
+
+TEST_F(RegistryTest, AMissingKeyOrValueIsReportedWithoutCreatingAnything) {
+  TRegistry registry(KEY_READ);
+  EXPECT_FALSE(registry.OpenKey(kDesktop, false));
+  EXPECT_FALSE(registry.HasOpenKey());
+  EXPECT_FALSE(registry.ValueExists(kName));
+  EXPECT_EQ(registry.GetDataSize(kName), -1);
+  EXPECT_EQ(ErrorOf([&] { registry.ReadInteger(kName); }), kFailed.substr(7));
+  EXPECT_EQ(registry.ReadString(kName), "");
+  EXPECT_TRUE(registry.GetValueNames().empty());
+  EXPECT_FALSE(registry.KeyExists(kDesktop));
+  EXPECT_FALSE(registry.KeyExists("Control Panel"));
+}
+
+// Another program deletes the value between the registry's two queries for it, its size and
+// then its data.
+TEST_F(RegistryTest, AValueDeletedBetweenItsSizeAndItsDataFailsToGetData) {
+  {
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey("Software\\Mine", true));
+    writer.WriteString("V", "text");
+  }
+  TVanishingValueStorage storage("V", 1);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  EXPECT_EQ(ErrorOf([&] { registry.ReadString("V"); }), "Failed to get data for 'V'");
+  EXPECT_FALSE(registry.ValueExists("V"));
+}
+
+// ---- Typed writes ---------------------------------------------------------------------------
+
+struct TTypedWriteCase {
+  const char* name;
+  std::function<void(TRegistry&)> write;  // writes the value "V"
+  TRegValue stored;
+};
+
+TEST_F(RegistryTest, TypedWritesStoreTheirTypeAndBytes) {
+  const TTypedWriteCase cases[] = {
+      {"string", [](TRegistry& r) { r.WriteString("V", "a \"quoted\" C:\\path"); },
+       Bytes(REG_SZ, std::string_view("a \"quoted\" C:\\path\0", 19))},
+      {"empty string", [](TRegistry& r) { r.WriteString("V", ""); }, Bytes(REG_SZ, std::string_view("\0", 1))},
+      {"string with a zero inside", [](TRegistry& r) { r.WriteString("V", std::string("a\0b", 3)); },
+       Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
+      {"expandable string", [](TRegistry& r) { r.WriteExpandString("V", "%HOME%"); },
+       Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7))},
+      {"integer 42", [](TRegistry& r) { r.WriteInteger("V", 42); }, Bytes(REG_DWORD, std::string_view("\x2a\0\0\0", 4))},
+      {"integer -1", [](TRegistry& r) { r.WriteInteger("V", -1); }, Bytes(REG_DWORD, "\xff\xff\xff\xff")},
+      {"smallest integer", [](TRegistry& r) { r.WriteInteger("V", INT_MIN); },
+       Bytes(REG_DWORD, std::string_view("\0\0\0\x80", 4))},
+      {"integer 0x01020304", [](TRegistry& r) { r.WriteInteger("V", 0x01020304); }, Bytes(REG_DWORD, "\x04\x03\x02\x01")},
+      {"binary", [](TRegistry& r) { r.WriteBinaryData("V", "\x01\xab\xff", 3); }, Bytes(REG_BINARY, "\x01\xab\xff")},
+      {"binary of size 0", [](TRegistry& r) { r.WriteBinaryData("V", "x", 0); }, Bytes(REG_BINARY, "")},
+      {"binary of a negative size", [](TRegistry& r) { r.WriteBinaryData("V", "x", -5); }, Bytes(REG_BINARY, "")},
+      {"any type", [](TRegistry& r) { r.PutData("V", Bytes(REG_QWORD, "12345678")); }, Bytes(REG_QWORD, "12345678")},
+  };
+  for (const TTypedWriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      TRegistry writer;
+      ASSERT_TRUE(writer.OpenKey("Software\\Mine", true));
+      c.write(writer);
+    }
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKeyReadOnly("Software\\Mine"));
+    TRegValue stored;
+    ASSERT_TRUE(reader.GetData("V", stored));
+    EXPECT_EQ(stored, c.stored);
+  }
 }
 
 TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
   std::string manyBytes;
   for (int i = 0; i < 300; ++i) manyBytes += char(i * 7);
+  std::string longText;
+  while (longText.size() < 10000) longText += "Zeit f\xC3\xBCr die Uhr \xE2\x8C\x9A ";
   const std::pair<const char*, TRegValue> cases[] = {
       {"Plain", Bytes(REG_SZ, std::string_view("plain text\0", 11))},
       {"Escapes", Bytes(REG_SZ, std::string_view("\"q\" \\ [x] ; @=\0", 15))},
       {"LineBreak", Bytes(REG_SZ, std::string_view("two\r\nlines\0", 11))},
       {"BadUtf8", Bytes(REG_SZ, std::string_view("\xff\xfe caf\xe9 \xc3\0", 11))},
-      {"NoTerminator", Bytes(REG_SZ, "abc")},
       {"ZeroInside", Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
       {"Empty", Bytes(REG_SZ, "")},
       {"Expand", Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7))},
       {"Dword", Bytes(REG_DWORD, std::string_view("\x2a\0\0\x80", 4))},
       {"ShortDword", Bytes(REG_DWORD, "\x01\x02")},
       {"Binary", Bytes(REG_BINARY, manyBytes)},
+      {"Long", Bytes(REG_SZ, longText + '\0')},
       {"Multi", Bytes(REG_MULTI_SZ, std::string_view("a\0b\0\0", 5))},
       {"Qword", Bytes(REG_QWORD, std::string_view("\x01\0\0\0\0\0\0\x80", 8))},
       {"None", Bytes(REG_NONE, "")},
@@ -110,62 +219,10 @@ TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
     TRegValue stored;
     ASSERT_TRUE(reader.GetData(name, stored));
     EXPECT_EQ(stored, value);
-    TRegDataInfo info;
-    ASSERT_TRUE(reader.GetDataInfo(name, info));
-    EXPECT_EQ(info.DataSize, int(value.Data.size()));
-    EXPECT_EQ(info.RegData, RegDataTypeOf(value.Type));
   }
 }
 
-TEST_F(RegistryTest, WritesTheFormatOfTheRegistryEditor) {
-  {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Format", true));
-    registry.WriteString("Name", "a \"quoted\" C:\\path");
-    registry.WriteInteger("Count", 42);
-    registry.WriteExpandString("Path", "%HOME%");
-    registry.WriteBinaryData("Bytes", "\x01\xab\xff", 3);
-    registry.WriteString("Lines", "a\nb");
-    registry.WriteString("", "unnamed");
-    registry.WriteInteger("Negative", -1);
-  }
-  EXPECT_EQ(ReadFile(),
-            "REGEDIT4\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\Format]\n"
-            "\"Name\"=\"a \\\"quoted\\\" C:\\\\path\"\n"
-            "\"Count\"=dword:0000002a\n"
-            "\"Path\"=hex(2):25,48,4f,4d,45,25,00\n"
-            "\"Bytes\"=hex:01,ab,ff\n"
-            "\"Lines\"=hex(1):61,0a,62,00\n"
-            "@=\"unnamed\"\n"
-            "\"Negative\"=dword:ffffffff\n"
-            "\n");
-}
-
-TEST_F(RegistryTest, LongHexListsWrapOntoIndentedLines) {
-  std::vector<std::uint8_t> data(1000);
-  for (size_t i = 0; i < data.size(); ++i) data[i] = std::uint8_t(i);
-  {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Wide", true));
-    registry.WriteBinaryData("Blob", data.data(), int(data.size()));
-  }
-  std::istringstream lines(ReadFile());
-  std::string line;
-  int continued = 0;
-  while (std::getline(lines, line)) {
-    EXPECT_LE(line.size(), 80u) << line;
-    if (line.starts_with("  ")) ++continued;
-  }
-  EXPECT_GT(continued, 10);
-  TRegistry reader;
-  ASSERT_TRUE(reader.OpenKeyReadOnly("Software\\Wide"));
-  std::vector<std::uint8_t> back(data.size());
-  EXPECT_EQ(reader.ReadBinaryData("Blob", back.data(), int(back.size())), int(data.size()));
-  EXPECT_EQ(back, data);
-  EXPECT_EQ(ErrorOf([&] { reader.ReadBinaryData("Blob", back.data(), 10); }), "Invalid data type for 'Blob'");
-}
+// ---- Keys and access ------------------------------------------------------------------------
 
 TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase) {
   {
@@ -178,99 +235,77 @@ TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase) {
   EXPECT_TRUE(registry.ValueExists("TEXT"));
   registry.WriteString("text", "second");
   EXPECT_EQ(registry.ReadString("tExT"), "second");
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zindle]\n\"Text\"=\"second\"\n\n");
+  EXPECT_EQ(registry.GetValueNames(), std::vector<std::string>{"Text"});  // spelt as first written
 }
 
 TEST_F(RegistryTest, KeyPathsFollowTheOpenKeyUnlessTheyStartWithABackslash) {
-  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Outer\\Inner]\n\"Where\"=\"inner\"\n");
+  {
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey("Software\\Outer\\Inner", true));
+    writer.WriteString("Where", "inner");
+  }
   TRegistry registry;
-  EXPECT_TRUE(registry.KeyExists("Software"));  // implied by a key below it
+  EXPECT_TRUE(registry.KeyExists("Software"));  // made on the way to the key below it
   EXPECT_FALSE(registry.KeyExists("Soft"));
   ASSERT_TRUE(registry.OpenKey("Software\\Outer", false));
   EXPECT_EQ(registry.CurrentPath(), "Software\\Outer");
   EXPECT_TRUE(registry.KeyExists("Inner"));
   EXPECT_FALSE(registry.KeyExists("Outer"));
-  ASSERT_TRUE(registry.OpenKey("Inner", false));
+  ASSERT_TRUE(registry.OpenKey("Inner\\", false));
   EXPECT_EQ(registry.CurrentPath(), "Software\\Outer\\Inner");
   EXPECT_EQ(registry.ReadString("Where"), "inner");
   EXPECT_FALSE(registry.OpenKey("Missing", false));
   EXPECT_EQ(registry.CurrentPath(), "Software\\Outer\\Inner");  // a failed open keeps the open key
+  EXPECT_EQ(registry.ReadString("Where"), "inner");
   ASSERT_TRUE(registry.OpenKey("\\Software\\Outer", false));
   EXPECT_EQ(registry.CurrentPath(), "Software\\Outer");
-  EXPECT_FALSE(registry.OpenKey("Bad\\\\Name", true));
+  for (const char* bad : {"Bad\\\\Name", "\\\\Bad"}) EXPECT_FALSE(registry.OpenKey(bad, true)) << bad;
+  EXPECT_EQ(registry.CurrentPath(), "Software\\Outer");
   registry.CloseKey();
   EXPECT_FALSE(registry.HasOpenKey());
+  EXPECT_EQ(registry.CurrentPath(), "");
+  EXPECT_FALSE(registry.ValueExists("Where"));
 }
 
-TEST_F(RegistryTest, OtherHivesHaveNoStorage) {
+TEST_F(RegistryTest, WritesNeedAnOpenKey) {
   TRegistry registry;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  EXPECT_FALSE(registry.OpenKey("Software\\Zindle", true));
-  EXPECT_FALSE(registry.KeyExists("Software"));
-  EXPECT_FALSE(fs::exists(Folder()));
+  EXPECT_EQ(ErrorOf([&] { registry.WriteString("A", "x"); }), "Failed to set data for 'A'");
+  EXPECT_EQ(ErrorOf([&] { registry.WriteInteger("B", 1); }), "Failed to set data for 'B'");
+  EXPECT_FALSE(registry.DeleteValue("A"));
 }
 
-// A write changes its own line and nothing else: other keys, values, comments, spelling of hex
-// digits, line endings and a missing final line break all stay.
-struct TPreservationCase {
-  const char* name;
-  const char* key;
-  const char* valueName;
-  std::string before;
-  std::string after;
-};
-
-TEST_F(RegistryTest, WritesKeepEverythingElseOfTheFile) {
-  const std::string head =
-      "REGEDIT4\n"
-      "\n"
-      "; kept as it is\n"
-      "[HKEY_CURRENT_USER\\Software\\Other]\n"
-      "\"Keep\"=\"me\"\n"
-      "\"List\"=hex(7):61,00,62,00,\\\n"
-      "  00,00\n"
-      "\n"
-      "[HKEY_CURRENT_USER\\Software\\Mine]\n"
-      "\"Before\"=DWORD:0000000A\n";
-  const std::string tail =
-      "\"After\"=hex:FF\n"
-      "\n"
-      "[HKEY_CURRENT_USER\\Software\\Mine\\Sub]\n"
-      "@=\"sub\"";
-  const std::string original = head + "\"Text\"=\"old\"\n" + tail;
-  const TPreservationCase cases[] = {
-      {"replaced in place", "Software\\Mine", "Text", original, head + "\"Text\"=\"new\"\n" + tail},
-      {"added after the key's last value", "Software\\Mine", "Added", original,
-       head + "\"Text\"=\"old\"\n\"After\"=hex:FF\n\"Added\"=\"new\"\n" +
-           tail.substr(tail.find("\n") + 1)},
-      {"new key after a last line without line break", "Software\\New", "Text", original,
-       original + "\n\n[HKEY_CURRENT_USER\\Software\\New]\n\"Text\"=\"new\"\n\n"},
-      {"added to the last key", "Software\\Mine\\Sub", "Text", original, original + "\n\"Text\"=\"new\"\n"},
-      {"Windows line endings", "Software\\Mine", "Text",
-       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Mine]\r\n\"Before\"=\"b\"\r\n\r\n",
-       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Mine]\r\n\"Before\"=\"b\"\r\n\"Text\"=\"new\"\r\n\r\n"},
-      {"duplicate lines of one value become one", "Software\\Mine", "Text",
-       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"Text\"=\"1\"\n\"x\"=\"y\"\n\"TEXT\"=\"2\"\n",
-       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"x\"=\"y\"\n\"TEXT\"=\"new\"\n"},
-  };
-  for (const TPreservationCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile(c.before);
+TEST_F(RegistryTest, AKeyOpenedForReadingRefusesChanges) {
+  {
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(c.key, true));
-    registry.WriteString(c.valueName, "new");
-    EXPECT_EQ(ReadFile(), c.after);
+    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+    registry.WriteString("A", "stored");
   }
+  TRegistry readAccess(KEY_READ);
+  ASSERT_TRUE(readAccess.OpenKey("Software\\Mine", false));
+  TRegistry readOnly;
+  ASSERT_TRUE(readOnly.OpenKeyReadOnly("Software\\Mine"));
+  for (TRegistry* registry : {&readAccess, &readOnly}) {
+    EXPECT_EQ(ErrorOf([&] { registry->WriteString("A", "new"); }), "Failed to set data for 'A'");
+    EXPECT_EQ(ErrorOf([&] { registry->WriteInteger("B", 1); }), "Failed to set data for 'B'");
+    EXPECT_FALSE(registry->DeleteValue("A"));
+    EXPECT_EQ(registry->ReadString("A"), "stored");
+  }
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey("Software\\Mine", false));
+  EXPECT_EQ(reader.GetValueNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(reader.ReadString("A"), "stored");
 }
 
 TEST_F(RegistryTest, DeletingAValueKeepsTheOthers) {
-  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n\"B\"=\"2\"\n\"C\"=\"3\"\n\n");
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Software\\Mine", false));
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+  for (const char* name : {"A", "B", "C"}) registry.WriteString(name, name);
   EXPECT_TRUE(registry.DeleteValue("b"));
   EXPECT_FALSE(registry.ValueExists("B"));
   EXPECT_FALSE(registry.DeleteValue("B"));
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n\"C\"=\"3\"\n\n");
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey("Software\\Mine", false));
+  EXPECT_EQ(reader.GetValueNames(), (std::vector<std::string>{"A", "C"}));
 }
 
 TEST_F(RegistryTest, AWriteKeepsValuesStoredByOthersSinceTheKeyWasOpened) {
@@ -280,151 +315,10 @@ TEST_F(RegistryTest, AWriteKeepsValuesStoredByOthersSinceTheKeyWasOpened) {
   ASSERT_TRUE(second.OpenKey("Software\\Shared", true));
   first.WriteString("First", "1");
   second.WriteString("Second", "2");
-  EXPECT_EQ(second.ReadString("First"), "1");  // a write brings the key up to date
+  EXPECT_EQ(second.ReadString("First"), "1");
   TRegistry reader;
   ASSERT_TRUE(reader.OpenKey("Software\\Shared", false));
   EXPECT_EQ(reader.GetValueNames(), (std::vector<std::string>{"First", "Second"}));
-}
-
-TEST_F(RegistryTest, DamagedFilesAreNeitherOpenedNorWritten) {
-  const char* const cases[] = {
-      "not a registry file",
-      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n",
-      "REGEDIT4\n\n\"Orphan\"=\"value before any key\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine\n",
-      "REGEDIT4\n\n[HKEY_NOWHERE\\Software\\Mine]\n",
-      "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software\\Mine]\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\\\Mine]\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"unterminated\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"bad \\n escape\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=-\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:1g\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,,02\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=hex:01,\\\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=dword:123456789\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\" \"no equals sign\"\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\nstray text\n",
-  };
-  for (const char* text : cases) {
-    SCOPED_TRACE(text);
-    WriteFile(text);
-    TRegistry registry;
-    EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
-    EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
-    EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
-    EXPECT_EQ(ErrorOf([&] { registry.WriteString("A", "x"); }), "Failed to set data for 'A'");
-    EXPECT_EQ(ReadFile(), text);
-  }
-}
-
-TEST_F(RegistryTest, AFileDamagedAfterOpeningIsNotWrittenOver) {
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-  const std::string damaged = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\ngarbage\n";
-  WriteFile(damaged);
-  EXPECT_EQ(ErrorOf([&] { registry.WriteInteger("A", 1); }), "Failed to set data for 'A'");
-  EXPECT_FALSE(registry.DeleteValue("A"));
-  EXPECT_EQ(ReadFile(), damaged);
-}
-
-TEST_F(RegistryTest, AnEmptyFileIsAnEmptyRegistry) {
-  WriteFile("");
-  TRegistry registry;
-  EXPECT_FALSE(registry.OpenKey("Software\\Mine", false));
-  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\n");
-}
-
-TEST_F(RegistryTest, AHugeFileIsRefusedWithoutReadingIt) {
-  const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
-  WriteFile(head);
-  const std::uintmax_t hugeSize = 50u << 20;
-  fs::resize_file(File(), hugeSize);  // the rest is zero bytes
-  TRegistry registry;
-  EXPECT_FALSE(registry.OpenKey("Software\\Mine", true));
-  EXPECT_FALSE(registry.OpenKeyReadOnly("Software\\Mine"));
-  EXPECT_FALSE(registry.KeyExists("Software\\Mine"));
-  EXPECT_EQ(fs::file_size(File()), hugeSize);
-  std::string start(head.size(), '\0');
-  std::ifstream(File(), std::ios::binary).read(start.data(), std::streamsize(start.size()));
-  EXPECT_EQ(start, head);
-}
-
-TEST_F(RegistryTest, ReadOnlyStorageOpensForReadingOnly) {
-  {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-    registry.WriteString("Text", "stored");
-  }
-  const std::string before = ReadFile();
-  const std::pair<const char*, fs::path> cases[] = {{"read-only file", File()}, {"read-only folder", Folder()}};
-  for (const auto& [name, path] : cases) {
-    SCOPED_TRACE(name);
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    TRegistry full;
-    EXPECT_FALSE(full.OpenKey("Software\\Mine", false));
-    EXPECT_FALSE(full.OpenKey("Software\\Other", true));
-    TRegistry readOnly;
-    ASSERT_TRUE(readOnly.OpenKeyReadOnly("Software\\Mine"));
-    EXPECT_EQ(readOnly.ReadString("Text"), "stored");
-    EXPECT_EQ(ErrorOf([&] { readOnly.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
-    TRegistry readAccess(KEY_READ);
-    EXPECT_TRUE(readAccess.OpenKey("Software\\Mine", false));
-    EXPECT_EQ(ErrorOf([&] { readAccess.WriteString("Text", "new"); }), "Failed to set data for 'Text'");
-    EXPECT_EQ(ReadFile(), before);
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-  }
-}
-
-TEST_F(RegistryTest, StorageIsPrivateToTheUserAndLeavesNoTemporaryFiles) {
-  {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-    for (int i = 0; i < 5; ++i) registry.WriteInteger("Count", i);
-  }
-  EXPECT_EQ(fs::status(Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
-}
-
-TEST_F(RegistryTest, FallsBackToTheHomeFolderWithoutAnAbsoluteConfigFolder) {
-  for (const char* config : {"", "relative/config"}) {
-    SCOPED_TRACE(config);
-    setenv("XDG_CONFIG_HOME", config, 1);
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
-    EXPECT_TRUE(fs::exists(Home() / ".config" / "zindleclock" / "registry.reg"));
-  }
-  EXPECT_FALSE(fs::exists(File()));
-}
-
-// Writers in parallel, each with values of its own; every last value must survive.
-constexpr int kWritesPerWriter = 30;
-
-// False when a write failed.
-bool WriteValuesOfOwnName(const std::string& prefix) {
-  try {
-    for (int i = 0; i < kWritesPerWriter; ++i) {
-      TRegistry registry;
-      if (!registry.OpenKey("Software\\Busy", true)) return false;
-      registry.WriteInteger(prefix + "Count", i);
-      registry.WriteString(prefix + std::to_string(i), "written");
-    }
-  } catch (const ERegistryException&) {
-    return false;
-  }
-  return true;
-}
-
-void ExpectAllValuesOf(const std::string& prefix) {
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Software\\Busy", false));
-  EXPECT_EQ(registry.ReadInteger(prefix + "Count"), kWritesPerWriter - 1) << prefix;
-  for (int i = 0; i < kWritesPerWriter; ++i) EXPECT_TRUE(registry.ValueExists(prefix + std::to_string(i))) << prefix << i;
 }
 
 TEST_F(RegistryTest, ConcurrentThreadsNeverLoseEachOthersValues) {
@@ -438,24 +332,6 @@ TEST_F(RegistryTest, ConcurrentThreadsNeverLoseEachOthersValues) {
     EXPECT_TRUE(succeeded[w]) << w;
     ExpectAllValuesOf("Thread" + std::to_string(w) + "_");
   }
-}
-
-TEST_F(RegistryTest, ConcurrentProcessesNeverLoseEachOthersValues) {
-  std::vector<pid_t> children;
-  for (int p = 0; p < 3; ++p) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(WriteValuesOfOwnName("Process" + std::to_string(p) + "_") ? 0 : 1);
-    children.push_back(child);
-  }
-  EXPECT_TRUE(WriteValuesOfOwnName("Parent_"));
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  ExpectAllValuesOf("Parent_");
-  for (int p = 0; p < 3; ++p) ExpectAllValuesOf("Process" + std::to_string(p) + "_");
 }
 
 }  // namespace

@@ -22,29 +22,11 @@
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    setenv(name, value.c_str(), 1);
-  }
-  ~TScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
 // Lock files go to private runtime and temporary folders, never the user's nor /tmp.
 class NamedMutexTest : public ::testing::Test {
  protected:
-  TTempDir runtime, temp;
-  TScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+  TPrivateHome home;
+  TTempDir temp;
   TScopedEnv tempDir{"TMPDIR", temp.Path().string()};
 };
 
@@ -112,7 +94,7 @@ TEST_F(NamedMutexTest, ClosingTheHandleFreesTheNameAndOtherNamesAreIndependent) 
   System().CloseHandle(afterClose);
 
   // The lock file lies in the runtime folder, under a name without the unsafe characters.
-  EXPECT_TRUE(std::filesystem::exists(runtime.Path() / "mutex-GLScene__ScreenSaver.lock"));
+  EXPECT_TRUE(std::filesystem::exists(home.Runtime() / "mutex-GLScene__ScreenSaver.lock"));
 }
 
 // The runtime folder is preferred; the temporary folder stands in when the lock file can't be
@@ -125,9 +107,9 @@ TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeithe
   const std::string underFile = (plainFile / "runtime").string();
   const std::string underFileToo = (plainFile / "tmp").string();
   // A folder where the lock file should be: EISDIR.
-  std::filesystem::create_directories(runtime.Path() / "blocked" / lockName);
+  std::filesystem::create_directories(home.Runtime() / "blocked" / lockName);
   std::filesystem::create_directories(temp.Path() / "blocked" / lockName);
-  const std::string blockedRuntime = (runtime.Path() / "blocked").string();
+  const std::string blockedRuntime = (home.Runtime() / "blocked").string();
   const std::string blockedTemp = (temp.Path() / "blocked").string();
 
   struct TCase {
@@ -136,7 +118,7 @@ TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeithe
     std::string lockedIn;               // folder of the lock file; empty: no handle
     std::vector<std::string> reported;  // each file tried and why it failed, in order
   };
-  const std::string runtimeOk = runtime.Path().string(), tempOk = temp.Path().string();
+  const std::string runtimeOk = home.Runtime().string(), tempOk = temp.Path().string();
   const std::string notDir = std::strerror(ENOTDIR), isDir = std::strerror(EISDIR);
   const TCase cases[] = {
       {"runtime folder usable", runtimeOk, tempOk, runtimeOk, {}},

@@ -1,6 +1,13 @@
+// The REGEDIT4 text: reading it into lines, the edits, and writing values back in the registry
+// editor's own format.
+//
+// Sections: text helpers - parsing the data of a value - names and key paths - a key's values -
+// reading and writing the file - edits - formatting a value.
 #include "RegFileFormat.h"
 
 #include <cstdio>
+
+// ---- Text helpers ---------------------------------------------------------------------------
 
 namespace {
 
@@ -13,6 +20,12 @@ constexpr std::string_view kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_US
                                            "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = FoldCase(c);
+  return upper;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameRegistryName(text.substr(0, prefix.size()), prefix);
@@ -36,17 +49,7 @@ bool IsSameOrBelow(std::string_view path, std::string_view key) {
   return path.size() > key.size() && path[key.size()] == '\\' && SameRegistryName(path.substr(0, key.size()), key);
 }
 
-bool IsValidKeyPath(std::string_view path) {
-  if (path.empty() || path.find('\n') != path.npos || path.find('\r') != path.npos) return false;
-  size_t hiveEnd = path.find('\\');
-  std::string_view hive = path.substr(0, hiveEnd);
-  bool knownHive = false;
-  for (std::string_view name : kHiveNames) knownHive = knownHive || SameRegistryName(hive, name);
-  if (!knownHive) return false;
-  if (hiveEnd == path.npos) return true;
-  // No empty key names: no doubled or trailing backslash.
-  return path.find("\\\\") == path.npos && path.back() != '\\';
-}
+// ---- Parsing the data of a value ------------------------------------------------------------
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -170,6 +173,8 @@ bool ParseData(std::string_view text, TRegValue& value) {
 
 }  // namespace
 
+// ---- Names and key paths --------------------------------------------------------------------
+
 bool SameRegistryName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -177,6 +182,41 @@ bool SameRegistryName(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+bool TRegFile::IsValidKeyPath(std::string_view path) {
+  if (path.empty() || path.find('\n') != path.npos || path.find('\r') != path.npos) return false;
+  size_t hiveEnd = path.find('\\');
+  std::string_view hive = path.substr(0, hiveEnd);
+  bool knownHive = false;
+  for (std::string_view name : kHiveNames) knownHive = knownHive || SameRegistryName(hive, name);
+  if (!knownHive) return false;
+  if (hiveEnd == path.npos) return true;
+  // No empty key names: no doubled or trailing backslash.
+  return path.find("\\\\") == path.npos && path.back() != '\\';
+}
+
+// ---- A key's values -------------------------------------------------------------------------
+
+void TRegKeyValues::Set(const std::string& name, const TRegValue& value) {
+  auto [known, added] = indexByName_.try_emplace(UpperCase(name), values_.size());
+  if (added) {
+    values_.push_back({name, value});
+  } else {
+    values_[known->second].Value = value;
+  }
+}
+
+void TRegKeyValues::Reserve(size_t count) {
+  values_.reserve(count);
+  indexByName_.reserve(count);
+}
+
+const TRegValue* TRegKeyValues::Find(std::string_view name) const {
+  auto known = indexByName_.find(UpperCase(name));
+  return known == indexByName_.end() ? nullptr : &values_[known->second].Value;
+}
+
+// ---- Reading and writing the file -----------------------------------------------------------
 
 TRegFile::TRegFile() {
   lines_.push_back({std::string(kHeader) + eol_, TLineKind::kOther, {}, {}});
@@ -261,6 +301,8 @@ std::string TRegFile::Text() const {
   return text;
 }
 
+// ---- Edits ----------------------------------------------------------------------------------
+
 template <class Visit>
 void TRegFile::ForEachValueLine(std::string_view keyPath, Visit visit) const {
   bool inKey = false;
@@ -284,17 +326,10 @@ void TRegFile::CreateKey(std::string_view keyPath) {
   if (!KeyExists(keyPath)) AppendSection(keyPath);
 }
 
-std::vector<TRegFileValue> TRegFile::Values(std::string_view keyPath) const {
-  std::vector<TRegFileValue> values;
-  ForEachValueLine(keyPath, [&](size_t, const TLine& line) {
-    for (TRegFileValue& known : values) {
-      if (SameRegistryName(known.Name, line.value.Name)) {
-        known.Value = line.value.Value;
-        return;
-      }
-    }
-    values.push_back(line.value);
-  });
+TRegKeyValues TRegFile::Values(std::string_view keyPath) const {
+  TRegKeyValues values;
+  values.Reserve(lines_.size());
+  ForEachValueLine(keyPath, [&](size_t, const TLine& line) { values.Set(line.value.Name, line.value.Value); });
   return values;
 }
 
@@ -311,7 +346,8 @@ bool TRegFile::SetValue(std::string_view keyPath, const std::string& name, const
     line.raw = FormatValueLine(line.value.Name, value);
     if (!hadLineEnding) line.raw.resize(line.raw.size() - eol_.size());
     // Earlier lines of the same name were overridden anyway; drop them so the file says one thing.
-    for (size_t k = found.size() - 1; k-- > 0;) lines_.erase(lines_.begin() + std::ptrdiff_t(found[k]));
+    found.pop_back();
+    EraseLines(found);
     return true;
   }
 
@@ -333,9 +369,11 @@ bool TRegFile::DeleteValue(std::string_view keyPath, std::string_view name) {
   ForEachValueLine(keyPath, [&](size_t index, const TLine& line) {
     if (SameRegistryName(line.value.Name, name)) found.push_back(index);
   });
-  for (size_t k = found.size(); k-- > 0;) lines_.erase(lines_.begin() + std::ptrdiff_t(found[k]));
+  EraseLines(found);
   return !found.empty();
 }
+
+// ---- Formatting a value ---------------------------------------------------------------------
 
 std::string TRegFile::FormatValueLine(const std::string& name, const TRegValue& value) const {
   std::string line = name.empty() ? "@=" : Quote(name) + "=";
@@ -363,6 +401,19 @@ std::string TRegFile::FormatValueLine(const std::string& name, const TRegValue& 
     }
   }
   return line + eol_;
+}
+
+void TRegFile::EraseLines(const std::vector<size_t>& ascending) {
+  if (ascending.empty()) return;
+  size_t kept = ascending.front();
+  for (size_t i = kept, next = 0; i < lines_.size(); ++i) {
+    if (next < ascending.size() && ascending[next] == i) {
+      ++next;
+    } else {
+      lines_[kept++] = std::move(lines_[i]);
+    }
+  }
+  lines_.resize(kept);
 }
 
 void TRegFile::InsertLine(size_t after, TLine line) {

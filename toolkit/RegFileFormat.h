@@ -16,9 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "Registry.h"
+#include "RegistryStorage.h"
 
 struct TRegFileValue {
   std::string Name;
@@ -27,6 +28,22 @@ struct TRegFileValue {
 
 // Registry key and value names compare without regard to ASCII case.
 bool SameRegistryName(std::string_view a, std::string_view b);
+
+// A key's values, each name once, in the order in which the names first appear. Lookups by name
+// take constant time, so a key with many values reads in time linear in their number.
+class TRegKeyValues {
+ public:
+  // Adds a value, or gives a name that is there already the new data (its spelling stays).
+  void Set(const std::string& name, const TRegValue& value);
+  void Reserve(size_t count);
+  // nullptr when the name is not there.
+  const TRegValue* Find(std::string_view name) const;
+  const std::vector<TRegFileValue>& All() const { return values_; }
+
+ private:
+  std::vector<TRegFileValue> values_;
+  std::unordered_map<std::string, size_t> indexByName_;  // names upper-cased
+};
 
 class TRegFile {
  public:
@@ -37,12 +54,15 @@ class TRegFile {
   std::string Text() const;
 
   // Key paths are full paths with the hive's name first ("HKEY_CURRENT_USER\Software\Key").
+  // Whether the format can hold the key path: a known hive, no empty names, no line breaks.
+  static bool IsValidKeyPath(std::string_view keyPath);
   // A key exists when it has a section or a key below it has one.
   bool KeyExists(std::string_view keyPath) const;
   // Adds an empty section for a key that doesn't exist.
   void CreateKey(std::string_view keyPath);
-  // The key's values in file order; a name given more than once counts once, with its last data.
-  std::vector<TRegFileValue> Values(std::string_view keyPath) const;
+  // The key's values in file order; a name given more than once counts once, where it first
+  // appears and spelt as there, with the data it last has.
+  TRegKeyValues Values(std::string_view keyPath) const;
   // Sets a value, adding a section for the key if it has none. A value that exists keeps the
   // spelling of its name. False for a name the format can't hold (line breaks, zero bytes).
   bool SetValue(std::string_view keyPath, const std::string& name, const TRegValue& value);
@@ -62,6 +82,8 @@ class TRegFile {
   template <class Visit>
   void ForEachValueLine(std::string_view keyPath, Visit visit) const;
   std::string FormatValueLine(const std::string& name, const TRegValue& value) const;
+  // Drops the lines at the given indices, in one pass (a key may repeat a name many times).
+  void EraseLines(const std::vector<size_t>& ascending);
   // Inserts a line after the given index, giving the line before it a line ending if it lacks one.
   void InsertLine(size_t after, TLine line);
   size_t AppendSection(std::string_view keyPath);
