@@ -1,7 +1,10 @@
 #include "SnapshotCommand.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "ClockSnapshot.h"
 #include "Diagnostics.h"
@@ -13,13 +16,21 @@ namespace {
 const char* kUsage =
     "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]";
 
-bool ParseSize(const std::string& s, int* w, int* h) {
-  unsigned long width = 0, height = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(s.c_str(), "%lu%c%lu%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
-  *w = int(width), *h = int(height);
-  return true;
+// "WxH" with two whole numbers. Whether the size can be had is for the PNG writer and the
+// renderer to say.
+bool ParseSize(const std::string& s, long long* w, long long* h) {
+  const char* end = s.data() + s.size();
+  auto number = [end](const char* from, long long* value) -> const char* {
+    if (from == end || !std::isdigit(static_cast<unsigned char>(*from))) return nullptr;
+    const auto [next, error] = std::from_chars(from, end, *value);
+    if (error == std::errc::result_out_of_range) *value = std::numeric_limits<long long>::max();
+    else if (error != std::errc()) return nullptr;
+    return next;
+  };
+  const char* p = number(s.data(), w);
+  if (!p || p == end || *p != 'x') return false;
+  p = number(p + 1, h);
+  return p == end;
 }
 
 bool ParseTime(const std::string& s, TTimeOfDay* t) {
@@ -56,7 +67,12 @@ int RunSnapshotCommand(const std::vector<std::string>& words) {
     if (i + 1 >= words.size()) return Fail(option + " needs a value");
     const std::string& value = words[i + 1];
     if (option == "--size") {
-      if (!ParseSize(value, &options.Width, &options.Height)) return Fail("bad size '" + value + "' (WxH, 1 to 16384)");
+      long long width = 0, height = 0;
+      if (!ParseSize(value, &width, &height)) return Fail("bad size '" + value + "' (WxH)");
+      // Refused here, before anything is drawn, rather than by the writer after the rendering.
+      if (std::string problem = PngSizeProblem(width, height); !problem.empty())
+        return Fail("bad size '" + value + "': " + problem);
+      options.Width = int(width), options.Height = int(height);
     } else if (option == "--time") {
       if (!ParseTime(value, &options.Time)) return Fail("bad time of day '" + value + "' (HH:MM:SS)");
     } else if (option == "--scene-time") {

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Pictures above this many pixels are refused rather than allocated (256 MiB of RGBA).
-constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26;
-
 void SetError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
 }
@@ -70,15 +67,21 @@ std::string TemporaryNameFor(const std::string& path) {
 
 }  // namespace
 
+std::string PngSizeProblem(long long width, long long height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) return "the size must be positive, not " + size;
+  // Either side alone above the limit already is too large; this keeps the product in range.
+  if (std::uint64_t(width) > kMaxPngPixels || std::uint64_t(height) > kMaxPngPixels ||
+      std::uint64_t(width) * std::uint64_t(height) > kMaxPngPixels)
+    return size + " is too large: at most " + std::to_string(kMaxPngPixels) + " pixels";
+  return {};
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string* error) {
   const std::string prefix = "cannot write PNG \"" + path + "\": ";
-  if (width <= 0 || height <= 0) {
-    SetError(error, prefix + "the size must be positive, not " + std::to_string(width) + "x" + std::to_string(height));
-    return false;
-  }
-  if (std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
-    SetError(error, prefix + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+  if (std::string problem = PngSizeProblem(width, height); !problem.empty()) {
+    SetError(error, prefix + problem);
     return false;
   }
   const size_t expected = size_t(width) * size_t(height) * 4;
@@ -132,8 +135,8 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::
     png_image_free(&image);
     return false;
   }
-  if (std::uint64_t(image.width) * image.height > kMaxPixels) {
-    SetError(error, prefix + std::to_string(image.width) + "x" + std::to_string(image.height) + " is too large");
+  if (std::string problem = PngSizeProblem(image.width, image.height); !problem.empty()) {
+    SetError(error, prefix + problem);
     png_image_free(&image);
     return false;
   }

@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+// The most pixels a picture may have to be written or read: 2^26 (256 MiB of RGBA, e.g.
+// 8192 x 8192), so that neither a mistyped size nor a forged header makes us allocate gigabytes.
+constexpr std::uint64_t kMaxPngPixels = std::uint64_t(1) << 26;
+
+// Empty when a width x height picture can be written; otherwise why not, e.g.
+// "16384x16384 is too large: at most 67108864 pixels". Callers ask before they make the picture.
+std::string PngSizeProblem(long long width, long long height);
+
 // Writes width x height pixels (rgba holds width * height * 4 bytes). The file appears whole or
 // not at all: it is written under a temporary name beside the target and then renamed. Returns
 // false with a message in *error (may be nullptr) when the picture or the file is at fault.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the clock and runs every test: unit, rendering and end-to-end tests in a normal build,
-# then the unit tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# then, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the unit and rendering
+# tests and the end-to-end scripts labelled "sanitized" (tests/CMakeLists.txt) again. Leaks are
+# reported except those inside the third-party libraries of tests/lsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,4 +17,4 @@ cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$PWD/../tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" -L unit)
+  ctest --output-on-failure -j "$jobs" -L 'unit|render|sanitized')

@@ -19,7 +19,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Fails the test, with what the clock last wrote to standard error (a sanitizer's report, say).
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_DIR/clock.err" ]; then sed 's/^/clock stderr: /' "$E2E_DIR/clock.err" >&2; fi
+  exit 1
+}
 note() { echo "-- $*"; }
 
 # Starts Xvfb on a free display (and openbox with --wm); exports DISPLAY.

@@ -159,6 +159,23 @@ std::vector<TBadPicture> BadPictures() {
   };
 }
 
+// A forged size never matches the scan data, so every one of these fails; only a side longer
+// than 16384 fails for being too large, before anything is allocated.
+TEST(JpegDecode, SidesLongerThan16384AreRefusedAsTooLarge) {
+  struct TCase {
+    unsigned width, height;
+    bool tooLarge;
+  };
+  const TCase cases[] = {{16384, 1, false}, {1, 16384, false}, {16385, 1, true}, {1, 16385, true}};
+  for (const TCase& c : cases) {
+    TRgbImage image;
+    std::string error;
+    EXPECT_FALSE(DecodeJpeg(WithDimensions(c.width, c.height), "forged.jpg", image, error));
+    EXPECT_EQ(error.find("pixels is too large") != std::string::npos, c.tooLarge)
+        << c.width << " x " << c.height << ": " << error;
+  }
+}
+
 TEST(JpegDecode, BadInputIsReportedNamingThePicture) {
   for (const TBadPicture& bad : BadPictures()) {
     SCOPED_TRACE(bad.what);

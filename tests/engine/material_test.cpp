@@ -122,6 +122,38 @@ TEST(TextureImage, ShrinkingAveragesInsteadOfPickingPixels) {
     for (int x = 1; x < 63; ++x) ASSERT_NEAR(TexelAt(half, x, y)[0], 128, 2) << x << "," << y;
 }
 
+TEST(TextureImage, ShrinkingLetsEverySourcePixelCount) {
+  // A quarter of the size: one bright pixel, wherever it lies in its 4 x 4 block, still shows.
+  for (int phase = 0; phase < 4; ++phase) {
+    const TTextureImage dots = MakeTexture(64, 64, [phase](int x, int y) {
+      const std::uint8_t v = x % 4 == phase && y % 4 == phase ? 255 : 0;
+      return std::array<std::uint8_t, 4>{v, v, v, 255};
+    });
+    const TTextureImage small = Resample(dots, 16, 16);
+    for (int y = 1; y < 15; ++y)
+      for (int x = 1; x < 15; ++x) ASSERT_GT(TexelAt(small, x, y)[0], 0) << "phase " << phase << " at " << x << "," << y;
+  }
+}
+
+TEST(TextureImage, MipmapLevelsAreTheRoundedMeanOfTheirBlocks) {
+  struct TCase {
+    std::array<std::uint8_t, 4> block;  // the four values of a 2 x 2 base
+    std::uint8_t mean;                  // worked out by hand, halves rounded up
+  };
+  const TCase cases[] = {{{0, 0, 0, 1}, 0},       {{0, 0, 1, 1}, 1},       {{0, 1, 1, 1}, 1},
+                         {{10, 11, 11, 11}, 11}, {{255, 255, 255, 254}, 255}, {{0, 255, 0, 255}, 128}};
+  for (const TCase& c : cases) {
+    const TTextureImage base = MakeTexture(2, 2, [&c](int x, int y) {
+      const std::uint8_t v = c.block[size_t(y * 2 + x)];
+      return std::array<std::uint8_t, 4>{v, v, v, 255};
+    });
+    const std::vector<TTextureImage> chain = MipmapChain(base);
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(TexelAt(chain[1], 0, 0)[0], c.mean) << int(c.block[0]) << " " << int(c.block[1]) << " "
+                                                  << int(c.block[2]) << " " << int(c.block[3]);
+  }
+}
+
 TEST(TextureImage, MipmapChainHalvesDownToOnePixel) {
   const TTextureImage base = MakeTexture(256, 128, [](int x, int y) {
     const std::uint8_t v = (x / 2 + y / 2) % 2 ? 255 : 0;  // 2 x 2 blocks
@@ -167,7 +199,8 @@ TEST(MaterialLibrary, FindsEntriesByExactCaseSensitiveName) {
 
 // ---- Applying materials in a real GL context --------------------------------------------------
 
-const TGLFaceProperties kDefaultFace;
+// The plain default material (the same as OpenGL's own).
+const TGLFaceProperties kDefaultFace{{0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0};
 
 TGLFaceProperties MakeFace(float base) {
   TGLFaceProperties face;

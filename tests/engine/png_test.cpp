@@ -193,6 +193,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadPicture{"Huge", 100000, 100000, 0, "is too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PngFile, PicturesUpToTwoToTheTwentySixthPixelsCanBeWritten) {
+  struct TCase {
+    long long width, height;
+    const char* problem;  // empty: fits
+  };
+  const TCase cases[] = {
+      {8192, 8192, ""},
+      {16384, 4096, ""},
+      {67108864, 1, ""},
+      {1, 67108864, ""},
+      {8193, 8192, "8193x8192 is too large: at most 67108864 pixels"},
+      {8192, 8193, "8192x8193 is too large: at most 67108864 pixels"},
+      {67108865, 1, "67108865x1 is too large: at most 67108864 pixels"},
+      {1LL << 40, 1LL << 40, "1099511627776x1099511627776 is too large"},  // the product wraps round in 64 bits
+      {0, 5, "the size must be positive, not 0x5"},
+      {5, -1, "the size must be positive, not 5x-1"},
+  };
+  for (const TCase& c : cases) {
+    const std::string problem = PngSizeProblem(c.width, c.height);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "") << c.width << "x" << c.height;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.width << "x" << c.height << ": " << problem;
+    }
+  }
+}
+
 TEST(PngFile, ReadingBadFilesGivesAMessage) {
   TTempDir dir;
   const fs::path notPng = dir.Path() / "not.png";

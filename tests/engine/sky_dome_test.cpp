@@ -114,6 +114,19 @@ TEST(SkyColors, GlowInTheSunColourFadesWithDistanceFromTheSun) {
   EXPECT_LT(towardsSun.R, 0.5f * horizonAboveSun.R) << Describe(towardsSun);
 }
 
+// With the sun near the horizon, the haze along the horizon on the sun's side takes its colour far
+// beyond the glow round the sun itself; the other side and a high sun's horizon stay haze.
+TEST(SkyColors, ALowSunTintsTheHorizonOnItsSide) {
+  auto low = DomeWithSunAt(2);
+  const TColorVector sunSide = low->ColorAt(SkyDirection(0, 60));  // 60 degrees from the sun
+  EXPECT_GT(sunSide.R, sunSide.B + 0.15f) << Describe(sunSide);
+  const TColorVector farSide = low->ColorAt(SkyDirection(0, 180));
+  EXPECT_LT(farSide.R, farSide.B) << Describe(farSide);
+  auto high = DomeWithSunAt(50);
+  const TColorVector highSunSide = high->ColorAt(SkyDirection(0, 60));
+  EXPECT_LT(MaxChannelDifference(highSunSide, high->HazeColor), 0.01f) << Describe(highSunSide);
+}
+
 TEST(SkyColors, SunTurnsFromTheZenithColourToOrangeAndRedAsItSinks) {
   const TGLEarthSkyDome defaults;
   const TSkyPalette palette{defaults.SunZenithColor, defaults.SunDawnColor, defaults.HazeColor,

@@ -2,8 +2,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
 
 #include "AllocationCounter.h"
@@ -96,6 +98,14 @@ TEST_F(SpaceText, TextHeightScalesTheTallestGlyphButNotTheDepth) {
   EXPECT_FLOAT_EQ(natural.Scale, 1);
   EXPECT_NEAR(natural.InkMax.Y, 1520.0 / 2048, 1e-6);  // DejaVu Sans's digit height in font units
   EXPECT_NEAR(scaled.InkMax.Y, 0.4, 1e-6);
+  // The top of the tallest glyph sets the scale, whatever reaches below the baseline: "H" is
+  // 1493 units high and "g" reaches 426 below, in DejaVu Sans's 2048 to the em.
+  for (const char* text : {"Hg", "gH", "H"}) {
+    const TTextLayout layout = Layout(text, 0.4f);
+    EXPECT_NEAR(layout.InkMax.Y, 0.4, 1e-6) << text;
+    EXPECT_NEAR(layout.Scale, 0.4 / (1493.0 / 2048), 1e-5) << text;
+  }
+  EXPECT_NEAR(Layout("Hg", 0.4f).InkMin.Y, -426.0 / 1493 * 0.4, 1e-5);
   const double ratio = 0.4 / natural.InkMax.Y;
   EXPECT_NEAR(scaled.InkMax.X - scaled.InkMin.X, (natural.InkMax.X - natural.InkMin.X) * ratio, 1e-5);
   EXPECT_FLOAT_EQ(scaled.InkMin.Z, -0.05f);
@@ -103,13 +113,15 @@ TEST_F(SpaceText, TextHeightScalesTheTallestGlyphButNotTheDepth) {
 }
 
 TEST_F(SpaceText, GlyphsFollowOneAnotherByTheirAdvances) {
+  // DejaVu Sans's advances in its 2048 units to the em: every digit 1303, the space 651.
   const TTextLayout whole = Layout("1 2");
-  const float one = Layout("1").Width, space = Layout(" ").Width, two = Layout("2").Width;
   ASSERT_EQ(whole.Glyphs.size(), 3u);
   EXPECT_FLOAT_EQ(whole.Glyphs[0].X, 0);
-  EXPECT_FLOAT_EQ(whole.Glyphs[1].X, one);
-  EXPECT_FLOAT_EQ(whole.Glyphs[2].X, one + space);
-  EXPECT_FLOAT_EQ(whole.Width, one + space + two);
+  EXPECT_FLOAT_EQ(whole.Glyphs[1].X, 1303.0f / 2048);
+  EXPECT_FLOAT_EQ(whole.Glyphs[2].X, 1954.0f / 2048);
+  EXPECT_FLOAT_EQ(whole.Width, 3257.0f / 2048);
+  // haRight puts the end of the last advance on the origin.
+  EXPECT_NEAR(Layout("1 2", 0, haRight).ShiftX, -3257.0 / 2048, 1e-6);
 }
 
 TEST_F(SpaceText, BlankAndEmptyTextsDrawNothing) {
@@ -321,6 +333,89 @@ TEST_F(SpaceTextDrawing, ChangingTheTextShowsAtTheNextDraw) {
   EXPECT_FALSE(Lit(Draw(*text), 0, 0));
   text->Text = "";
   EXPECT_FALSE(Lit(Draw(*text), 0.4, 0));
+}
+
+// Seen edge-on from the side, the lettering is as deep as its extrusion, however much its text
+// height scales it.
+TEST_F(SpaceTextDrawing, DepthIsTheExtrusionWhateverTheTextHeight) {
+  for (float height : {0.0f, 1.6f}) {
+    const auto text = MakeText("1", "DejaVu Sans", 0, 0.2f, height, haCenter, vaCenter);
+    glLoadIdentity();
+    glRotatef(90, 0, 1, 0);  // the text's +Z, its front, now faces +X
+    const auto pixels = Draw(*text);
+    glLoadIdentity();
+    int first = 400, last = -1;
+    for (int py = 0; py < 200; ++py)
+      for (int px = 0; px < 400; ++px)
+        if (pixels[(size_t(py) * 400 + size_t(px)) * 4] > 128) first = std::min(first, px), last = std::max(last, px);
+    ASSERT_GE(last, first) << "nothing drawn at height " << height;
+    EXPECT_NEAR(last - first + 1, 20, 2) << "height " << height;  // 0.2 units at 100 pixels a unit
+  }
+}
+
+// Seen from behind, the back face shows the lettering (mirrored), not just its walls.
+TEST_F(SpaceTextDrawing, BackFaceShowsFromBehind) {
+  const auto text = MakeText("8", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  auto litPixels = [](const std::vector<std::uint8_t>& pixels) {
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 128;
+    return lit;
+  };
+  const int front = litPixels(Draw(*text));
+  glLoadIdentity();
+  glRotatef(180, 0, 1, 0);
+  const int back = litPixels(Draw(*text));
+  glLoadIdentity();
+  EXPECT_GT(front, 2000);
+  EXPECT_NEAR(back, front, front / 20);
+}
+
+// The glyphs' normals point out of the lettering: a light from the viewer's side lights the
+// front face fully, as OpenGL's default light and material give it (0.2 x 0.2 + 0.8 = 0.84).
+TEST_F(SpaceTextDrawing, FrontFaceIsLitByALightInFrontOfIt) {
+  const auto text = MakeText("8", "DejaVu Sans", 0, 0.2f, 1.6f, haCenter, vaCenter);
+  const TTextLayout layout = LayoutSpaceText(*text, cache);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);  // white, from +Z towards -Z
+  const auto pixels = Draw(*text);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  // The left of the "8"'s lower bowl: surely ink.
+  const int px = int((layout.InkMin.X + 0.06 + 2) * 100), py = int((1 - layout.InkMin.Y * 0.5) * 100);
+  const std::uint8_t* p = &pixels[(size_t(py) * 400 + size_t(px)) * 4];
+  EXPECT_NEAR(p[0], 214, 3);
+  EXPECT_NEAR(p[1], 214, 3);
+}
+
+// A change of the font, style, depth, text height or either alignment shows at the next draw just as a
+// new text with those settings draws.
+TEST_F(SpaceTextDrawing, SettingsChangedAfterADrawShowAtTheNextOne) {
+  struct TCase {
+    const char* what;
+    std::function<void(TGLSpaceText&)> change;
+  };
+  const TCase cases[] = {
+      {"font", [](TGLSpaceText& t) { t.Font.Name = "Liberation Serif"; }},
+      {"style", [](TGLSpaceText& t) { t.Font.Style = fsBold; }},
+      {"extrusion", [](TGLSpaceText& t) { t.Extrusion = 0.6f; }},
+      {"text height", [](TGLSpaceText& t) { t.TextHeight = 1.0f; }},
+      {"horizontal alignment", [](TGLSpaceText& t) { t.Adjust.Horz = haLeft; }},
+      {"vertical alignment", [](TGLSpaceText& t) { t.Adjust.Vert = vaBaseLine; }},
+  };
+  glLoadIdentity();
+  glRotatef(35, 0, 1, 0);  // the walls show too, and with them the depth
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto text = MakeText("R5", "DejaVu Sans", 0, 0.2f, 1.2f, haCenter, vaCenter);
+    const auto before = Draw(*text);
+    c.change(*text);
+    const auto after = Draw(*text);
+    auto fresh = MakeText("R5", "DejaVu Sans", 0, 0.2f, 1.2f, haCenter, vaCenter);
+    c.change(*fresh);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after == Draw(*fresh));
+  }
+  glLoadIdentity();
 }
 
 TEST_F(SpaceTextDrawing, LeavesNormalizeOnWhenItWasOn) {

@@ -97,24 +97,63 @@ TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
 
 namespace {
 
+// Odd titles draw, without a GL error, where the title is: compared with the same frame without
+// a title, the band of the title changes where there is ink and stays as it was where there is none.
 TEST_F(ClockPicture, OddTitlesDrawWithoutFault) {
-  TOffscreenClock clock(320, 200, {10, 10, 30, 0});
+  constexpr int kW = 320, kH = 200;
+  TOffscreenClock clock(kW, kH, {0, 0, 0, 0});
   ASSERT_EQ(clock.Error(), "");
-  const std::string titles[] = {
-      std::string(10000, 'W'),
-      "      ",
-      "tab\tand\nline break\r",
-      "bad \xff\xfe UTF-8 \xc3",
-      "\xef\xbb\xbf\xe2\x80\x8b zero width",
-  };
-  double t = 0;
-  for (const std::string& title : titles) {
-    clock.Form().Text1->Text = title;
-    clock.StepAt(t += 0.1);
+  TForm1& form = clock.Form();
+  clock.StepAt(0);
+  FaceTheCamera(form);
+  auto drawTitle = [&](const std::string& title) {
+    form.Text1->Text = title;
     clock.Render();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << title.substr(0, 20);
-    EXPECT_EQ(clock.Read().RGBA.size(), 320u * 200 * 4);
+    return clock.Read();
+  };
+  const TSnapshot untitled = drawTitle("");
+  // The title's band: its capitals are 0.15 high round y = -0.5, on its front face at z = 0.15.
+  const int top = ProjectFromFront(form, kW, kH, 0, -0.42, 0.15).Y;
+  const int bottom = ProjectFromFront(form, kW, kH, 0, -0.58, 0.15).Y;
+  ASSERT_LT(top, bottom);
+  auto changed = [&](const TSnapshot& s, int x) {
+    for (int y = top; y <= bottom; ++y) {
+      const TPixel a = PixelAt(s, x, y), b = PixelAt(untitled, x, y);
+      if (std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B) > 30) return true;
+    }
+    return false;
+  };
+
+  struct TCase {
+    std::string title;
+    bool ink;
+  };
+  const TCase cases[] = {
+      {std::string(10000, 'W'), true},
+      {"      ", false},
+      {"tab\tand\nline break\r", true},
+      {"bad \xff\xfe UTF-8 \xc3", true},
+      {"\xef\xbb\xbf\xe2\x80\x8b zero width", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.title.substr(0, 20));
+    const TSnapshot s = drawTitle(c.title);
+    int columns = 0;
+    for (int x = 0; x < kW; ++x) columns += changed(s, x);
+    if (c.ink) {
+      EXPECT_GT(columns, 10);
+    } else {
+      EXPECT_EQ(columns, 0);
+    }
+    // Nothing but the title's band changes.
+    EXPECT_TRUE(PixelAt(s, 3, 3).SkyBlue());
+    EXPECT_TRUE(PixelAt(s, kW - 4, kH - 4).SkyBlue());
   }
+  // Ten thousand letters reach past both sides of the picture.
+  const TSnapshot wide = drawTitle(std::string(10000, 'W'));
+  EXPECT_TRUE(changed(wide, 0));
+  EXPECT_TRUE(changed(wide, kW - 1));
 }
 
 }  // namespace

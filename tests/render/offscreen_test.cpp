@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -177,10 +178,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OffscreenGLBadSize,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OffscreenGL, RefusesASizeBeyondTheRenderersLimit) {
-  std::string error;
-  auto gl = TOffscreenGL::Create(1 << 20, 4, &error);
-  EXPECT_EQ(gl, nullptr);
-  EXPECT_NE(error.find("limit"), std::string::npos) << error;
+  // The driver's own word: the longest side that both a renderbuffer and the viewport take.
+  GLint side = 0;
+  {
+    auto probe = CreateOrFail(4, 4);
+    ASSERT_NE(probe, nullptr);
+    GLint renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    side = std::min({renderbuffer, viewport[0], viewport[1]});
+    ASSERT_GE(side, 1024);
+  }
+  const std::string limit = "larger than the renderer's limit of " + std::to_string(side) + " pixels a side";
+  struct TCase {
+    int width, height;
+    bool fits;
+  };
+  const TCase cases[] = {{side, 1, true}, {1, side, true}, {side + 1, 1, false}, {1, side + 1, false}, {1 << 20, 4, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::string error;
+    auto gl = TOffscreenGL::Create(c.width, c.height, &error);
+    EXPECT_EQ(gl != nullptr, c.fits) << error;
+    if (!c.fits) {
+      EXPECT_NE(error.find(limit), std::string::npos) << error;
+    }
+  }
   // A failed attempt leaves the next one working.
   EXPECT_NE(CreateOrFail(4, 4), nullptr);
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ClockPicture.h"
@@ -13,9 +15,10 @@ namespace {
 
 class SnapshotCommand : public ClockPictureTest {
  protected:
-  // Runs the program with these arguments (no X display); returns its exit status.
-  int Run(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
+  // Runs the program with these arguments (no X display) and any extra environment settings;
+  // returns its exit status.
+  int Run(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "env -u DISPLAY " + environment + " HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
                                 (dir.Path() / "config").string() + " " + ZC_BINARY_DIR +
                                 std::string("/zindleclock --snapshot ") + arguments + " >" + (dir.Path() / "out").string() +
                                 " 2>" + (dir.Path() / "err").string();
@@ -29,6 +32,10 @@ class SnapshotCommand : public ClockPictureTest {
     std::string error;
     EXPECT_TRUE(ReadPng(file, &s.Width, &s.Height, &s.RGBA, &error)) << error;
     return s;
+  }
+  std::string ErrorOutput() const {
+    std::ifstream in(dir.Path() / "err");
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static int CountGold(const TSnapshot& s, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -76,7 +83,9 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
   const Case cases[] = {
       {"", 2, "--snapshot needs a file name"},
       {"x.png --size 0x10", 2, "bad size '0x10'"},
-      {"x.png --size 99999x10", 2, "bad size"},
+      {"x.png --size -5x3", 2, "bad size '-5x3'"},
+      {"x.png --size 5x5x5", 2, "bad size '5x5x5'"},
+      {"x.png --size 99999x10", 1, "99999x10 is larger than the renderer's limit"},
       {"x.png --time 25:00:00", 2, "bad time of day '25:00:00'"},
       {"x.png --scene-time -1", 2, "bad scene time '-1'"},
       {"x.png --scene-time", 2, "--scene-time needs a value"},
@@ -92,6 +101,31 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
     while (f && std::fgets(buffer, sizeof buffer, f)) err += buffer;
     if (f) std::fclose(f);
     EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << ": " << err;
+  }
+}
+
+// A picture too large to be written is refused before anything is rendered. The proof that
+// nothing was: the command runs where GL can't be had (libglvnd finds no EGL driver), so any
+// size that gets as far as the renderer fails there, with the renderer's message.
+TEST_F(SnapshotCommand, SizeTooLargeToWriteIsRefusedBeforeAnyRendering) {
+  const std::string noGL = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json";
+  struct Case { const char* size; int status; const char* message; };
+  const Case cases[] = {
+      // 2^26 pixels is the most a PNG may have: 8192 x 8192, or 16384 x 4096.
+      {"16384x16384", 2, "bad size '16384x16384': 16384x16384 is too large: at most 67108864 pixels"},
+      {"8193x8192", 2, "bad size '8193x8192': 8193x8192 is too large"},
+      {"67108865x1", 2, "bad size '67108865x1'"},
+      {"99999999999999999999x1", 2, "bad size '99999999999999999999x1'"},
+      // Sizes that fit get as far as the renderer, which is not there.
+      {"8192x8192", 1, "cannot render the snapshot: offscreen OpenGL"},
+      {"16384x4096", 1, "cannot render the snapshot: offscreen OpenGL"},
+  };
+  const auto file = dir.Path() / "big.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    EXPECT_EQ(Run(file.string() + " --size " + c.size, noGL), c.status);
+    EXPECT_NE(ErrorOutput().find(c.message), std::string::npos) << ErrorOutput();
+    EXPECT_FALSE(std::filesystem::exists(file));
   }
 }
 

@@ -1,20 +1,27 @@
 // The settings dialog: its stored layout, and what its handlers do to the stored title text,
 // run against the real registry file in a private home folder.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <typeinfo>
 
 #include "EmbeddedResources.h"
 #include "FakeDesktop.h"
+#include "Platform.h"
 #include "PngFile.h"
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "Unit2.h"
+#include "linux/FltkFormPeer.h"
+#include "toolkit/XvfbServer.h"
 
 namespace {
 
@@ -105,52 +112,76 @@ TEST_F(SettingsDialog, FieldsHoldTheControlsOfTheirNames) {
   EXPECT_EQ(f.ComponentCount(), 13);
 }
 
+// One control of the dialog as designed. A column left out holds what most controls have.
 struct TControlRow {
   const char* name;
   const std::type_info& type;
   const char* parent;
   int left, top, width, height;
-  TAlign align;
-  const char* caption;
-  const char* fontName;
-  int fontHeight;
-  TColor fontColor;
-  bool bold, underline;
-  TColor color;
-  bool transparent;
-  const char* hint;
-  TCursor cursor;
+  TAlign align = alNone;
+  const char* caption = "";
+  TFont font{};  // the form's: "MS Sans Serif", -11, window text colour, no style
+  TColor color = clBtnFace;
+  bool transparent = false;
+  const char* hint = "";
+  TCursor cursor = crDefault;
+  const char* events = "";  // the events bound to a handler
+  // Panels only.
+  TBevelCut bevelOuter = bvRaised, bevelInner = bvNone;
+  TBorderStyle border = bsNone;
+  // Buttons only: the default button (Enter), the cancel button (Escape), the modal result a
+  // press gives and the bit-button's kind.
+  bool isDefault = false, cancels = false;
+  TModalResult pressResult = mrNone;
+  TBitBtnKind kind = bkCustom;
 };
 
+std::string BoundEvents(TControl& c) {
+  std::string events;
+  if (c.OnClick) events += " OnClick";
+  if (c.OnMouseDown) events += " OnMouseDown";
+  if (c.OnMouseMove) events += " OnMouseMove";
+  if (auto* edit = dynamic_cast<TEdit*>(&c)) {
+    if (edit->OnKeyDown) events += " OnKeyDown";
+    if (edit->OnKeyPress) events += " OnKeyPress";
+  }
+  return events.empty() ? events : events.substr(1);
+}
+
 TEST_F(SettingsDialog, ControlsMatchTheDesignedLayout) {
-  const char* ms = "MS Sans Serif";
+  const TFont link{"MS Sans Serif", -13, clNavy, false, true};
   const TControlRow rows[] = {
-      {"Panel1", typeid(TPanel), "FormConfig", 0, 0, 442, 387, alClient, "", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "", crDefault},
-      {"Panel2", typeid(TPanel), "Panel1", 1, 1, 440, 144, alTop, "", ms, -11, clWindowText, false, false,
-       clMoneyGreen, false, "", crDefault},
-      {"LabelSite", typeid(TLabel), "Panel2", 357, 17, 61, 16, alNone, "Home site", ms, -13, clNavy, false, true,
-       clBtnFace, true, "go to zindleclock.example.org", crHandPoint},
-      {"LabelMail", typeid(TLabel), "Panel2", 349, 44, 71, 16, alNone, "send E-Mail", ms, -13, clNavy, false, true,
-       clBtnFace, true, "send E-Mail", crHandPoint},
-      {"Label1", typeid(TLabel), "Panel2", 66, 101, 303, 16, alNone, "Download more screensavers from our home page",
-       ms, -13, clGradientActiveCaption, false, false, clBtnFace, true, "go to home page", crHandPoint},
-      {"Panel3", typeid(TPanel), "Panel1", 1, 145, 440, 241, alClient, "", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "", crDefault},
-      {"GroupBox1", typeid(TGroupBox), "Panel3", 6, 9, 434, 89, alNone, "Settings", ms, -11, clWindowText, false,
-       false, clBtnFace, false, "", crDefault},
-      {"Label3", typeid(TLabel), "GroupBox1", 8, 24, 147, 13, alNone, "Your 3D text on the clock", ms, -11,
-       clWindowText, true, false, clBtnFace, false, "", crDefault},
-      {"EditText", typeid(TEdit), "GroupBox1", 8, 40, 313, 21, alNone, "", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "", crDefault},
-      {"Button1", typeid(TButton), "GroupBox1", 344, 38, 75, 25, alNone, "Save", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "save text", crHandPoint},
-      {"BitBtn3", typeid(TBitBtn), "GroupBox1", 13, 137, 100, 24, alNone, "OK", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "", crHandPoint},
-      {"BitBtn2", typeid(TBitBtn), "GroupBox1", 132, 137, 100, 24, alNone, "Cancel", ms, -11, clWindowText, false,
-       false, clBtnFace, false, "", crHandPoint},
-      {"Button2", typeid(TButton), "Panel3", 188, 203, 75, 25, alNone, "Close", ms, -11, clWindowText, false, false,
-       clBtnFace, false, "", crHandPoint},
+      {.name = "Panel1", .type = typeid(TPanel), .parent = "FormConfig", .left = 0, .top = 0, .width = 442,
+       .height = 387, .align = alClient},
+      {.name = "Panel2", .type = typeid(TPanel), .parent = "Panel1", .left = 1, .top = 1, .width = 440, .height = 144,
+       .align = alTop, .color = clMoneyGreen, .bevelOuter = bvNone, .border = bsSingle},
+      {.name = "LabelSite", .type = typeid(TLabel), .parent = "Panel2", .left = 357, .top = 17, .width = 61,
+       .height = 16, .caption = "Home site", .font = link, .transparent = true,
+       .hint = "go to zindleclock.example.org", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "LabelMail", .type = typeid(TLabel), .parent = "Panel2", .left = 349, .top = 44, .width = 71,
+       .height = 16, .caption = "send E-Mail", .font = link, .transparent = true, .hint = "send E-Mail",
+       .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "Label1", .type = typeid(TLabel), .parent = "Panel2", .left = 66, .top = 101, .width = 303,
+       .height = 16, .caption = "Download more screensavers from our home page",
+       .font = {"MS Sans Serif", -13, clGradientActiveCaption, false, false}, .transparent = true,
+       .hint = "go to home page", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "Panel3", .type = typeid(TPanel), .parent = "Panel1", .left = 1, .top = 145, .width = 440,
+       .height = 241, .align = alClient, .bevelInner = bvRaised},
+      {.name = "GroupBox1", .type = typeid(TGroupBox), .parent = "Panel3", .left = 6, .top = 9, .width = 434,
+       .height = 89, .caption = "Settings"},
+      {.name = "Label3", .type = typeid(TLabel), .parent = "GroupBox1", .left = 8, .top = 24, .width = 147,
+       .height = 13, .caption = "Your 3D text on the clock", .font = {"MS Sans Serif", -11, clWindowText, true, false}},
+      {.name = "EditText", .type = typeid(TEdit), .parent = "GroupBox1", .left = 8, .top = 40, .width = 313,
+       .height = 21, .events = "OnKeyDown OnKeyPress"},
+      {.name = "Button1", .type = typeid(TButton), .parent = "GroupBox1", .left = 344, .top = 38, .width = 75,
+       .height = 25, .caption = "Save", .hint = "save text", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "BitBtn3", .type = typeid(TBitBtn), .parent = "GroupBox1", .left = 13, .top = 137, .width = 100,
+       .height = 24, .caption = "OK", .cursor = crHandPoint, .events = "OnClick", .isDefault = true,
+       .pressResult = mrOk, .kind = bkOK},
+      {.name = "BitBtn2", .type = typeid(TBitBtn), .parent = "GroupBox1", .left = 132, .top = 137, .width = 100,
+       .height = 24, .caption = "Cancel", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "Button2", .type = typeid(TButton), .parent = "Panel3", .left = 188, .top = 203, .width = 75,
+       .height = 25, .caption = "Close", .cursor = crHandPoint, .events = "OnClick"},
   };
   TFormConfig& f = CreateDialog();
   for (const TControlRow& r : rows) {
@@ -167,16 +198,30 @@ TEST_F(SettingsDialog, ControlsMatchTheDesignedLayout) {
     EXPECT_EQ(c->Align, r.align);
     EXPECT_EQ(c->Caption, r.caption);
     const TFont& font = c->EffectiveFont();
-    EXPECT_EQ(font.Name, r.fontName);
-    EXPECT_EQ(font.Height, r.fontHeight);
-    EXPECT_EQ(font.Color, r.fontColor);
-    EXPECT_EQ(font.Bold, r.bold);
-    EXPECT_EQ(font.Underline, r.underline);
+    EXPECT_EQ(font.Name, r.font.Name);
+    EXPECT_EQ(font.Height, r.font.Height);
+    EXPECT_EQ(font.Color, r.font.Color);
+    EXPECT_EQ(font.Bold, r.font.Bold);
+    EXPECT_EQ(font.Underline, r.font.Underline);
     EXPECT_EQ(c->Color, r.color);
     EXPECT_EQ(c->Transparent, r.transparent);
     EXPECT_EQ(c->Hint, r.hint);
     EXPECT_EQ(c->Cursor, r.cursor);
+    EXPECT_EQ(BoundEvents(*c), r.events);
     EXPECT_TRUE(c->Visible());
+    if (auto* panel = dynamic_cast<TPanel*>(c)) {
+      EXPECT_EQ(panel->BevelOuter, r.bevelOuter);
+      EXPECT_EQ(panel->BevelInner, r.bevelInner);
+      EXPECT_EQ(panel->BorderStyle, r.border);
+    }
+    if (auto* button = dynamic_cast<TButton*>(c)) {
+      EXPECT_EQ(button->Default, r.isDefault);
+      EXPECT_EQ(button->Cancel, r.cancels);  // none: Escape presses nothing
+      EXPECT_EQ(button->PressResult(), r.pressResult);
+    }
+    if (auto* bitButton = dynamic_cast<TBitBtn*>(c)) {
+      EXPECT_EQ(bitButton->Kind, r.kind);
+    }
   }
   EXPECT_EQ(f.Panel1->Parent(), &f);
 }
@@ -185,32 +230,6 @@ TEST_F(SettingsDialog, HomeSiteHintNamesTheHomePagesDomain) {
   const std::string hint = CreateDialog().LabelSite->Hint;
   ASSERT_EQ(hint.rfind("go to ", 0), 0u);
   EXPECT_NE(std::string(kMakerHomePage).find("://" + hint.substr(6) + "/"), std::string::npos);
-}
-
-TEST_F(SettingsDialog, PanelsHaveTheirBevelsAndBorders) {
-  TFormConfig& f = CreateDialog();
-  EXPECT_EQ(f.Panel1->BevelOuter, bvRaised);
-  EXPECT_EQ(f.Panel1->BevelInner, bvNone);
-  EXPECT_EQ(f.Panel1->BorderStyle, bsNone);
-  EXPECT_EQ(f.Panel2->BevelOuter, bvNone);
-  EXPECT_EQ(f.Panel2->BevelInner, bvNone);
-  EXPECT_EQ(f.Panel2->BorderStyle, bsSingle);
-  EXPECT_EQ(f.Panel3->BevelOuter, bvRaised);
-  EXPECT_EQ(f.Panel3->BevelInner, bvRaised);
-  EXPECT_EQ(f.Panel3->BorderStyle, bsNone);
-}
-
-TEST_F(SettingsDialog, OnlyTheOkButtonIsDefaultAndNoneCancels) {
-  TFormConfig& f = CreateDialog();
-  EXPECT_EQ(f.BitBtn3->Kind, bkOK);
-  EXPECT_EQ(f.BitBtn3->ModalResult, mrOk);
-  EXPECT_EQ(f.BitBtn2->Kind, bkCustom);
-  EXPECT_EQ(f.BitBtn2->ModalResult, mrNone);
-  for (TButton* b : {f.Button1, f.Button2}) EXPECT_EQ(b->ModalResult, mrNone) << b->Name;
-  for (TButton* b : std::initializer_list<TButton*>{f.BitBtn2, f.BitBtn3, f.Button1, f.Button2}) {
-    EXPECT_EQ(b->Default, b == f.BitBtn3) << b->Name;
-    EXPECT_FALSE(b->Cancel) << b->Name;  // Escape presses nothing
-  }
 }
 
 TEST_F(SettingsDialog, CancelPictureIsA16By16Png) {
@@ -234,24 +253,61 @@ TEST_F(SettingsDialog, FocusRunsFromTheFieldThroughTheHiddenButtons) {
   EXPECT_EQ(f.FocusOrder(), expected);
 }
 
-TEST_F(SettingsDialog, HandlersAreBoundByTheLayout) {
+// ---- Typing, through the real window system -------------------------------------------------
+
+// The window-system backend on a private X server, installed once for this test program.
+TBackend* WindowSystem() {
+  static TBackend* installed = [] {
+    std::string error;
+    return InstallPlatformBackend(&error) ? &Backend() : nullptr;
+  }();
+  return installed;
+}
+
+// A key as the X server delivers it to a window: FL_KEYBOARD with the key's text.
+void TypeKey(Fl_Window& window, int key, const std::string& text, int state = 0) {
+  Fl::e_keysym = key;
+  Fl::e_text = const_cast<char*>(text.c_str());
+  Fl::e_length = int(text.size());
+  Fl::e_state = state;
+  Fl::handle(FL_KEYBOARD, &window);
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+  Fl::e_state = 0;
+}
+
+void TypeText(Fl_Window& window, const std::string& text) {
+  for (char c : text) {
+    const bool shifted = std::isupper(static_cast<unsigned char>(c)) || std::strchr("!?:\"", c);
+    TypeKey(window, std::tolower(static_cast<unsigned char>(c)), std::string(1, c), shifted ? FL_SHIFT : 0);
+  }
+}
+
+// The field's key handlers let every key through: characters, and the editing keys as well.
+TEST_F(SettingsDialog, KeysTypedIntoTheFieldReachItUnchanged) {
+  REQUIRE_XVFB();
+  TBackend* windowSystem = WindowSystem();
+  ASSERT_NE(windowSystem, nullptr);
+  SetBackend(windowSystem);
+  WriteTitleText("stored text");
   TFormConfig& f = CreateDialog();
-  EXPECT_TRUE(f.OnCreate);
-  for (TControl* c : std::initializer_list<TControl*>{f.Button1, f.Button2, f.BitBtn2, f.BitBtn3, f.LabelMail,
-                                                      f.LabelSite, f.Label1})
-    EXPECT_TRUE(c->OnClick) << c->Name;
-  for (TControl* c : std::initializer_list<TControl*>{f.Panel1, f.Panel2, f.Panel3, f.GroupBox1, f.Label3,
-                                                      f.EditText})
-    EXPECT_FALSE(c->OnClick) << c->Name;
-  // The key handlers let every key through unchanged.
-  ASSERT_TRUE(f.EditText->OnKeyDown);
-  ASSERT_TRUE(f.EditText->OnKeyPress);
-  int key = 13;
-  f.EditText->OnKeyDown(f.EditText, key, ssShift);
-  EXPECT_EQ(key, 13);
-  char typed = 'x';
-  f.EditText->OnKeyPress(f.EditText, typed);
-  EXPECT_EQ(typed, 'x');
+  f.Show();
+  for (int i = 0; i < 5; ++i) Backend().ProcessEvents(0.01);
+  Fl_Window& window = dynamic_cast<TFltkFormPeer*>(f.FormPeer())->FormWindow();
+
+  TypeText(window, "Tick, tock: 12 O'clock!?");  // over the selected stored text
+  TypeKey(window, FL_BackSpace, "\b");
+  TypeKey(window, FL_Home, "");
+  TypeText(window, "3D ");
+  TypeKey(window, FL_End, "");
+  TypeKey(window, FL_Left, "");
+  TypeKey(window, FL_Left, "");
+  TypeText(window, "k");
+  EXPECT_EQ(f.EditText->Text(), "3D Tick, tock: 12 O'clockk!");
+  EXPECT_EQ(f.ModalResult, mrNone);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(StoredText(), "stored text");  // typing stores nothing
+  f.Hide();
 }
 
 // ---- Reading the stored text ----------------------------------------------------------------

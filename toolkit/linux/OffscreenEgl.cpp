@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -250,6 +251,17 @@ bool TOffscreenEgl::Initialize(std::string* error) {
       *error = "offscreen OpenGL: could not create an OpenGL compatibility context" + where + ": " + LastEglError();
       return false;
     }
+    // Asked before the pbuffer is made, so that a size it can't have allocates nothing.
+    EGLint maxWidth = 0, maxHeight = 0, maxPixels = 0;
+    if (eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_WIDTH, &maxWidth) &&
+        eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_HEIGHT, &maxHeight) &&
+        eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_PIXELS, &maxPixels) &&
+        (width_ > maxWidth || height_ > maxHeight || std::int64_t(width_) * height_ > maxPixels)) {
+      *error = "offscreen OpenGL: " + std::to_string(width_) + "x" + std::to_string(height_) +
+               " is larger than the renderer's limit of " + std::to_string(maxWidth) + "x" +
+               std::to_string(maxHeight) + " pixels (" + std::to_string(maxPixels) + " in all)" + where;
+      return false;
+    }
     const EGLint size[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
     surface_ = eglCreatePbufferSurface(display_, config, size);
     if (surface_ == EGL_NO_SURFACE) {
@@ -267,9 +279,20 @@ bool TOffscreenEgl::Initialize(std::string* error) {
   return true;
 }
 
+// The longest side the context draws: its renderbuffers' limit (where it has them) and its
+// viewport's, whichever is smaller.
+GLint LargestSide() {
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);  // 0 without framebuffer objects
+  GLint largest = std::min(viewport[0], viewport[1]);
+  if (renderbuffer > 0 && (largest <= 0 || renderbuffer < largest)) largest = renderbuffer;
+  return largest;
+}
+
 bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  // Before any allocation: a size the renderer can't give fails here, not in the drawing.
+  const GLint maxSize = LargestSide();
   if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
     *error = "offscreen OpenGL: " + std::to_string(width_) + "x" + std::to_string(height_) +
              " is larger than the renderer's limit of " + std::to_string(maxSize) + " pixels a side";
