@@ -4,6 +4,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdio>
 #include <vector>
 
@@ -121,7 +122,9 @@ std::vector<XErrorEvent> TForeignParentEvents::setAside;
 XErrorHandler TForeignParentEvents::previousHandler = nullptr;
 int TForeignParentEvents::glxErrorBase = -1;
 
-TForeignParentWatch::TForeignParentWatch(Window parent, Window child, std::function<void(int, int)> onResized,
+static_assert(std::is_same_v<TXWindowId, Window>);
+
+TForeignParentWatch::TForeignParentWatch(TXWindowId parent, TXWindowId child, std::function<void(int, int)> onResized,
                                          std::function<void()> onGone)
     : parent_(parent), child_(child), onResized_(std::move(onResized)), onGone_(std::move(onGone)) {
   TForeignParentEvents::watches.push_back(this);

@@ -8,27 +8,29 @@
 // missing window explains are printed as Xlib would, and the program goes on.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <functional>
+
+// An X window id (Xlib's Window) without Xlib.h, whose macros (Button1, None, Status...) would
+// leak into every file that includes a form peer.
+using TXWindowId = unsigned long;
 
 class TForeignParentWatch {
  public:
   // Watches parent, in which our window child lives: onResized (new client size in pixels) when
   // the parent's size changes, onGone once when the parent (or child with it) goes away. Both
   // run from ProcessForeignParents, never inside X event or error handling.
-  TForeignParentWatch(Window parent, Window child, std::function<void(int width, int height)> onResized,
+  TForeignParentWatch(TXWindowId parent, TXWindowId child, std::function<void(int width, int height)> onResized,
                       std::function<void()> onGone);
   ~TForeignParentWatch();
   TForeignParentWatch(const TForeignParentWatch&) = delete;
   TForeignParentWatch& operator=(const TForeignParentWatch&) = delete;
 
-  Window Parent() const { return parent_; }
+  TXWindowId Parent() const { return parent_; }
   bool Gone() const { return gone_; }
 
  private:
   friend struct TForeignParentEvents;
-  Window parent_, child_;
+  TXWindowId parent_, child_;
   std::function<void(int, int)> onResized_;
   std::function<void()> onGone_;
   bool gone_ = false, goneReported_ = false;
