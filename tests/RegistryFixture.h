@@ -70,16 +70,6 @@ inline TRegValue Bytes(std::uint32_t type, std::string_view bytes) {
   return {type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
-// The message of the registry error that the action raises, or "(no error)".
-inline std::string RegistryErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ERegistryException& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
 // A fresh, private registry for each test.
 class RegistryFixture : public ::testing::Test {
  protected:
@@ -87,7 +77,15 @@ class RegistryFixture : public ::testing::Test {
   const TPrivateRegistry& PrivateRegistry() const { return registry_; }
 
  public:
-  static std::string ErrorOf(const std::function<void()>& action) { return RegistryErrorOf(action); }
+  // The message of the registry error that the action raises, or "(no error)".
+  static std::string ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const ERegistryException& error) {
+      return error.what();
+    }
+    return "(no error)";
+  }
 
  private:
   TPrivateRegistry registry_;

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +24,6 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 #include "Registry.h"
 #include "RegistryFileFixture.h"
@@ -486,6 +484,13 @@ TEST_F(RegistryFileTest, WhatEachStateOfTheStorageAllows) {
   }
 }
 
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(RegistryFileTest, StorageIsPrivateToTheUserAndLeavesNoTemporaryFiles) {
   {
     TRegistry registry;
@@ -494,10 +499,7 @@ TEST_F(RegistryFileTest, StorageIsPrivateToTheUserAndLeavesNoTemporaryFiles) {
   }
   EXPECT_EQ(fs::status(Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(FolderEntries(Folder()), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
 }
 
 // A writer killed while it saves leaves its temporary file, ".registry.reg.XXXXXX" (six letters
@@ -552,13 +554,6 @@ TEST_F(RegistryFileTest, AWriteRemovesStaleTemporariesOfItsOwnAndNothingElse) {
   registry.WriteString("A", "2");
   for (const TFolderEntryCase& c : cases) EXPECT_EQ(present(c.name), !c.removed) << c.name;
   EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"2\"\n");
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A writer that dies in the middle of saving (here: it passes its file size limit, which ends it
