@@ -39,12 +39,12 @@ e2e_start() {
   [ -s "$E2E_DIR/display" ] || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
   export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
   if [ "${1:-}" = "--wm" ]; then
-    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    # Ready once it runs its start-up command: it announces itself on the root window earlier,
+    # and a window mapped in between can stay unmapped for good.
+    openbox --sm-disable --startup "touch $E2E_DIR/wm-ready" >"$E2E_DIR/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
-    for i in $(seq 50); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-      sleep 0.1
-    done
+    for i in $(seq 100); do [ -e "$E2E_DIR/wm-ready" ] && break; sleep 0.1; done
+    [ -e "$E2E_DIR/wm-ready" ] || fail "openbox did not start: $(cat "$E2E_DIR/openbox.log")"
   fi
 }
 
@@ -63,6 +63,8 @@ wait_window() {
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
+  echo "windows on $DISPLAY:" >&2
+  xwininfo -root -children >&2 2>&1 || true
   fail "no window named '$name' appeared"
 }
 
