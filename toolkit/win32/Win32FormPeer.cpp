@@ -124,10 +124,12 @@ void TWin32FormPeer::ApplyPlacement() {
     }
     embeddedIn_ = parent;
     SetParent(window_, parent);
+    // The parent's client area, whatever bounds the form was given: those come from the
+    // parent's window rectangle, which takes in a frame where the parent has one.
     int width = 0, height = 0;
     ClientSizeOf(form_, width, height);
     RECT client{};
-    if (form_.Align == alClient && GetClientRect(parent, &client)) {
+    if (GetClientRect(parent, &client)) {
       width = std::max(1, int(client.right - client.left));
       height = std::max(1, int(client.bottom - client.top));
     }
