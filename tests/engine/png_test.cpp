@@ -1,6 +1,8 @@
 // PNG writing and reading through libpng, with real files in a private folder.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -120,6 +122,7 @@ std::vector<std::uint8_t> Noise(int width, int height) {
   return rgba;
 }
 
+#ifndef _WIN32  // Windows has no file-size limit to lower, nor any other way to fail a write midway
 // Lowers the process's file-size limit for one scope: writes beyond it fail with EFBIG, as on a
 // full disk, instead of killing the process with SIGXFSZ.
 class TFileSizeLimit {
@@ -165,6 +168,7 @@ TEST(PngFile, WriteFailingMidwayGivesAnErrorAndNoFile) {
   EXPECT_EQ(rgba, Gradient(4, 4));
   EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
 }
+#endif
 
 struct TBadPicture {
   const char* name;

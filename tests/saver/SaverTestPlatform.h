@@ -124,7 +124,7 @@ class TFakeSystem : public TSystem {
 
 // ---- Backend --------------------------------------------------------------------------------
 
-inline constexpr HWND kFakeFormHandle = 0x5151;
+inline const HWND kFakeFormHandle = WindowHandleFromNumber(0x5151);
 
 class TFakeFormPeer : public TFormPeer {
  public:
