@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# zindleclock.scr /s under Wine: the animated clock full screen and top-most; the mouse and
+# Shift leave it running, a typed key ends it; a second /s leaves at once (the named mutex).
+source "$(dirname "$0")/scr_lib.sh"
+scr_start
+
+scr_run /s
+first=$SCR_PID
+screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+win=$(scr_wait_window "$SCR_CAPTION" "$screen")
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$win" _NET_WM_STATE)"
+sleep 2
+screenshot "$E2E_DIR/a.png"
+sleep 1
+screenshot "$E2E_DIR/b.png"
+colours=$(/usr/bin/convert "$E2E_DIR/a.png" -format "%k" info:)
+[ "$colours" -gt 100 ] || fail "a flat picture: $colours colours"
+[ "$(/usr/bin/compare -metric AE "$E2E_DIR/a.png" "$E2E_DIR/b.png" null: 2>&1 || true)" != "0" ] ||
+  fail "the picture does not move"
+# The sky in the corner, gold numerals and hands on it.
+pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
+  fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
+gold=$(/usr/bin/convert "$E2E_DIR/a.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
+awk -v g="$gold" 'BEGIN { exit !(g > 500) }' || fail "too little gold on screen ($gold pixels)"
+note "full screen, top-most, animated ($colours colours, $gold gold pixels)"
+
+xdotool key shift
+xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
+xdotool click 3 click 4 click 5
+sleep 1
+running "$first" || fail "ended on Shift or the mouse"
+note "Shift and the mouse leave it running"
+
+scr_run /s
+wait_exit "$SCR_PID" 10 || fail "a second /s did not leave"
+[ "$EXIT_STATUS" = 0 ] || fail "the second /s ended with $EXIT_STATUS"
+running "$first" || fail "the first saver ended when the second started"
+note "a second /s left at once"
+
+xdotool key q
+wait_exit "$first" 15 || fail "a typed key did not end the saver"
+[ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
+note "a typed key ended it"
+echo PASS
