@@ -6,7 +6,6 @@
 
 #include "DialogKeys.h"
 #include "EmbeddedResources.h"
-#include "PointerDisplayCount.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
 #include "Win32Hints.h"
@@ -312,7 +311,8 @@ void RedrawButtons(const TWinControl& parent) {
 bool SetPointerShape(TWinControl& container, HWND window, HWND under, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return false;  // the frame's own shapes
   TForm* form = FormOfControl(&container);
-  if (PointerHiddenByCount() || (form && form->Cursor == crNone)) {
+  // The pointer's display count is the system's own (ShowCursor) and needs nothing here.
+  if (form && form->Cursor == crNone) {
     SetCursor(nullptr);
     return true;
   }
