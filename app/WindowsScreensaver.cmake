@@ -3,7 +3,8 @@
 # the name the screensaver chooser lists) and version information. Linked -static by the
 # toolchain file, so it imports only system DLLs and is installed by copying the one file.
 set_target_properties(zindleclock PROPERTIES OUTPUT_NAME zindleclock SUFFIX .scr)
-target_link_options(zindleclock PRIVATE -mwindows)
+# Stripped: the debugging information of the static libraries would make it twenty times larger.
+target_link_options(zindleclock PRIVATE -mwindows -s)
 
 # The icon file, made from the stored picture at build time.
 set(zc_icon ${CMAKE_CURRENT_BINARY_DIR}/zindleclock.ico)

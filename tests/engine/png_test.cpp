@@ -66,6 +66,9 @@ TEST(PngFile, ReadsWhatImageMagickReads) {
   char signature[8] = {};
   file.read(signature, 8);
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+#ifdef _WIN32
+  GTEST_SKIP() << "ImageMagick's identify is a Linux program: the Linux build makes this check";
+#endif
   const std::string identify = "/usr/bin/identify -format '%w %h' '" + path + "' > '" + path + ".txt' 2>&1";
   if (std::system(identify.c_str()) != 0) GTEST_SKIP() << "ImageMagick identify is not installed";
   std::ifstream answer(path + ".txt");
@@ -111,6 +114,7 @@ TEST(PngFile, TargetThatIsAFolderIsNotReplacedAndLeavesNoTemporary) {
   EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
 }
 
+#ifndef _WIN32  // Windows has no file-size limit to lower, nor any other way to fail a write midway
 // Bytes that deflate cannot shrink, so the encoder writes about as much as it is given.
 std::vector<std::uint8_t> Noise(int width, int height) {
   std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4);
@@ -122,7 +126,6 @@ std::vector<std::uint8_t> Noise(int width, int height) {
   return rgba;
 }
 
-#ifndef _WIN32  // Windows has no file-size limit to lower, nor any other way to fail a write midway
 // Lowers the process's file-size limit for one scope: writes beyond it fail with EFBIG, as on a
 // full disk, instead of killing the process with SIGXFSZ.
 class TFileSizeLimit {
