@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zindleclock.scr /s under Wine: the animated clock full screen and top-most; the mouse and
 # Shift leave it running, a typed key ends it; a second /s leaves at once (the named mutex).
+# Another letter gives the full-screen picture window, which a typed key closes too.
 source "$(dirname "$0")/scr_lib.sh"
 scr_start
 
@@ -41,4 +42,17 @@ xdotool key q
 wait_exit "$first" 15 || fail "a typed key did not end the saver"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
 note "a typed key ended it"
+
+scr_run /x 5
+scr_wait_window "$SCR_CAPTION" "$screen" >/dev/null
+sleep 1
+screenshot "$E2E_DIR/picture.png"
+# The preview picture at natural size in the top-left corner, the button-face grey elsewhere.
+corner=$(brightness "$E2E_DIR/picture.png" "150x110+1+1")
+[ "$(pixel "$E2E_DIR/picture.png" 500 400)" = 212,208,200 ] || fail "no grey window: $(pixel "$E2E_DIR/picture.png" 500 400)"
+awk -v c="$corner" 'BEGIN { exit !(c < 0.35) }' || fail "no picture in the corner (brightness $corner)"
+xdotool key space
+wait_exit "$SCR_PID" 10 || fail "a typed key did not close the picture window"
+[ "$EXIT_STATUS" = 0 ] || fail "the picture window ended with $EXIT_STATUS"
+note "/x 5: the full-screen picture window, closed by a key"
 echo PASS

@@ -112,16 +112,16 @@ bool TWin32FormPeer::WantsFullScreen() const {
 void TWin32FormPeer::ApplyPlacement() {
   if (!window_) return;
   const HWND parent = form_.ParentWindow;
+  if (parent && !IsWindow(parent)) {
+    // The parent went away since it was chosen: the form ends as it would had the parent gone
+    // later (see CheckForeignParent).
+    parentGone_ = true;
+    embeddedIn_ = parent;
+    return;
+  }
   SetWindowLongPtrA(window_, GWL_STYLE, LONG_PTR(Style() | (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE)));
   SetWindowLongPtrA(window_, GWL_EXSTYLE, LONG_PTR(ExtendedStyle()));
   if (parent) {
-    // A parent that no longer exists went away since it was chosen: the form then ends as it
-    // would had it gone later (see CheckForeignParent).
-    if (!IsWindow(parent)) {
-      parentGone_ = true;
-      embeddedIn_ = parent;
-      return;
-    }
     embeddedIn_ = parent;
     SetParent(window_, parent);
     // The parent's client area, whatever bounds the form was given: those come from the
@@ -161,6 +161,7 @@ void TWin32FormPeer::Show() {
   if (!window_) return;
   const bool firstShow = !IsWindowVisible(window_);
   if (firstShow) ApplyPlacement();
+  if (parentGone_) return;  // nowhere to show; the loop ends the form
   if (form_.Modal()) SetModalOthersEnabled(false);
   const bool maximized = form_.WindowState == wsMaximized && !WantsFullScreen() && !embeddedIn_;
   ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);

@@ -1,7 +1,6 @@
 // Installing the Win32 backend: the window classes, and a first window to learn that windows
 // can be made here at all (under Wine without an X display they can't).
 #include "Platform.h"
-#include "PointerDisplayCount.h"
 #include "Win32Backend.h"
 #include "Win32Controls.h"
 #include "Win32FormPeer.h"
@@ -22,16 +21,6 @@ bool RegisterFormClass() {
   return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// The pointer's shape is set as it moves; after a change of the display count it is set again
-// at once for the window under it.
-void RefreshPointer() {
-  POINT p{};
-  if (!GetCursorPos(&p)) return;
-  HWND under = WindowFromPoint(p);
-  if (under && TWin32FormPeer::OfWindow(under))
-    SendMessageA(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-}
-
 }  // namespace
 
 bool InstallPlatformBackend(std::string* error) {
@@ -47,7 +36,6 @@ bool InstallPlatformBackend(std::string* error) {
     return false;
   }
   DestroyWindow(probe);
-  SetPointerDisplayListener(RefreshPointer);
   SetBackend(&Win32Backend());
   installed = true;
   return true;
