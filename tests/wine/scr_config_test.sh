@@ -2,7 +2,8 @@
 # zindleclock.scr /c under Wine, driven by keys: the "Config" dialog opens with the text field
 # focused; typed keys fill it, Save stores the trimmed text in the registry and keeps the dialog
 # open; Escape leaves it open; Enter, the hidden Cancel button and Alt+F4 close it without
-# storing. A label with a hint shows it while the pointer rests on it.
+# storing. A label with a hint shows it while the pointer rests on it; the pointer is a hand
+# over the links and buttons that ask for one.
 source "$(dirname "$0")/scr_lib.sh"
 scr_start
 
@@ -60,6 +61,22 @@ hint_below "$px" "$py" || fail "no hint below the pointer on \"Home site\""
 read -r px py < <(rest_pointer_at "$dlg" 60 $((1 + 145 + 9 + 24 + 6)))
 ! hint_below "$px" "$py" || fail "a hint on a label that has none"
 note "a hint shows on a label with one, none on a label without"
+
+# Points of the client area and the pointer shape there: the links and the Save button ask for
+# the hand, the text field shows its I-beam, the rest the arrow.
+while read -r px py shape what; do
+  read -r x y _ _ < <(geometry "$dlg")
+  seen=$(scr_pointer_at $((x + px)) $((y + py)))
+  [ "$seen" = "$shape" ] || fail "the pointer over $what is '$seen', not '$shape'"
+done <<'POINTS'
+370 25 hand2 "Home site"
+360 52 hand2 "send E-Mail"
+390 206 hand2 Save
+100 205 xterm the-text-field
+200 80 left_ptr the-top-panel
+60 186 left_ptr "Your 3D text on the clock"
+POINTS
+note "hand over the links and Save, I-beam over the field, arrow elsewhere"
 
 # Space on Close ends the program.
 xdotool key Tab space

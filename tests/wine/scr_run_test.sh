@@ -24,6 +24,8 @@ pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
 gold=$(/usr/bin/convert "$E2E_DIR/a.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
 awk -v g="$gold" 'BEGIN { exit !(g > 500) }' || fail "too little gold on screen ($gold pixels)"
 note "full screen, top-most, animated ($colours colours, $gold gold pixels)"
+[ "$(scr_pointer_at 300 300)" = none ] || fail "the pointer shows over the saver: $(scr_pointer_at 300 300)"
+note "no pointer over the saver"
 
 xdotool key shift
 xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
