@@ -1,5 +1,5 @@
 # Shared helpers for the end-to-end tests of zindleclock.scr under Wine on Xvfb with openbox:
-# a copy of the program in a folder of its own (with or without a display font beside it), its
+# a copy of the program in a folder of its own with a display font beside it, its
 # start and end, the settings key in the Wine registry, windows of a size, and the pointer shape.
 #
 # Each script sources this and calls scr_start. All programs of one wineserver share the screen
@@ -21,7 +21,7 @@ scr_cleanup() {
 }
 
 # Xvfb and openbox (keys reach message boxes only under a window manager), a fresh wineserver,
-# no settings, and the program with a display font beside it (scr_start --no-font: without).
+# no settings, and the program with a display font beside it.
 scr_start() {
   e2e_start --wm
   zc_wine_env "$ZC_BINARY_DIR"
@@ -31,9 +31,7 @@ scr_start() {
   wine reg delete "$SCR_KEY" /f >/dev/null 2>&1 || true
   mkdir -p "$E2E_DIR/bin"
   cp "$ZC_BINARY_DIR/zindleclock.scr" "$SCR_PROGRAM"
-  if [ "${1:-}" != --no-font ]; then
-    cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
-  fi
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
 }
 
 # Starts the program with the given switches in the background; sets SCR_PID.
