@@ -1,6 +1,6 @@
 # Shared helpers for the end-to-end tests of zindleclock.scr under Wine on Xvfb with openbox:
-# a copy of the program in a folder of its own (with or without a display font beside it), its
-# start and end, the settings key in the Wine registry, and message boxes.
+# a copy of the program in a folder of its own with a display font beside it, its
+# start and end, the settings key in the Wine registry, windows of a size, and the pointer shape.
 #
 # Each script sources this and calls scr_start. All programs of one wineserver share the screen
 # size of the display the first of them opened, so the build's server is ended before and after
@@ -21,7 +21,7 @@ scr_cleanup() {
 }
 
 # Xvfb and openbox (keys reach message boxes only under a window manager), a fresh wineserver,
-# no settings, and the program with a display font beside it (scr_start --no-font: without).
+# no settings, and the program with a display font beside it.
 scr_start() {
   e2e_start --wm
   zc_wine_env "$ZC_BINARY_DIR"
@@ -31,9 +31,7 @@ scr_start() {
   wine reg delete "$SCR_KEY" /f >/dev/null 2>&1 || true
   mkdir -p "$E2E_DIR/bin"
   cp "$ZC_BINARY_DIR/zindleclock.scr" "$SCR_PROGRAM"
-  if [ "${1:-}" != --no-font ]; then
-    cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
-  fi
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
 }
 
 # Starts the program with the given switches in the background; sets SCR_PID.
@@ -65,4 +63,18 @@ scr_wait_window() {
 # The data of a registry value as "TYPE DATA" (empty when absent).
 scr_reg_value() {
   wine reg query "$SCR_KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+}
+
+# The pointer shape shown now (see cursor_name.c), after the pointer rested at (x, y) on the
+# screen: moved there, then by one pixel, for the move messages the program sets it on.
+scr_pointer_at() {
+  if [ ! -x "$E2E_DIR/cursor_name" ]; then
+    cc -O1 -o "$E2E_DIR/cursor_name" "$(dirname "${BASH_SOURCE[0]}")/cursor_name.c" -lXfixes -lX11 ||
+      fail "cursor_name.c did not build"
+  fi
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousemove $(($1 + 1)) "$2"
+  sleep 0.5
+  "$E2E_DIR/cursor_name"
 }

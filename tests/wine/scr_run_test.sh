@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zindleclock.scr /s under Wine: the animated clock full screen and top-most; the mouse and
 # Shift leave it running, a typed key ends it; a second /s leaves at once (the named mutex).
-# Another letter gives the full-screen picture window, which a typed key closes too.
+# The wheel turned away moves the camera out. Another letter gives the full-screen picture
+# window, which a typed key closes too.
 source "$(dirname "$0")/scr_lib.sh"
 scr_start
 
@@ -21,9 +22,13 @@ colours=$(/usr/bin/convert "$E2E_DIR/a.png" -format "%k" info:)
 # The sky in the corner, gold numerals and hands on it.
 pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
   fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
-gold=$(/usr/bin/convert "$E2E_DIR/a.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
+# Gold pixels (the numerals and hands) in a screenshot.
+gold_pixels() { /usr/bin/convert "$1" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:; }
+gold=$(gold_pixels "$E2E_DIR/a.png")
 awk -v g="$gold" 'BEGIN { exit !(g > 500) }' || fail "too little gold on screen ($gold pixels)"
 note "full screen, top-most, animated ($colours colours, $gold gold pixels)"
+[ "$(scr_pointer_at 300 300)" = none ] || fail "the pointer shows over the saver: $(scr_pointer_at 300 300)"
+note "no pointer over the saver"
 
 xdotool key shift
 xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
@@ -37,6 +42,15 @@ wait_exit "$SCR_PID" 10 || fail "a second /s did not leave"
 [ "$EXIT_STATUS" = 0 ] || fail "the second /s ended with $EXIT_STATUS"
 running "$first" || fail "the first saver ended when the second started"
 note "a second /s left at once"
+
+# Twelve notches away from the user: 1.1 to the twelfth, three times as far, a ninth of the area.
+screenshot "$E2E_DIR/near.png"
+for i in $(seq 12); do xdotool click 4; done
+sleep 1
+screenshot "$E2E_DIR/far.png"
+near=$(gold_pixels "$E2E_DIR/near.png") far=$(gold_pixels "$E2E_DIR/far.png")
+awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < n / 3) }' || fail "the wheel did not move the camera out ($near gold pixels, then $far)"
+note "the wheel moved the camera out ($near gold pixels, then $far)"
 
 xdotool key q
 wait_exit "$first" 15 || fail "a typed key did not end the saver"

@@ -142,8 +142,10 @@ void CreateControlWindows(TWinControl& parent, HWND parentWindow, TWin32FormPeer
     } else {
       HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kContainerClass, "", child | WS_CLIPCHILDREN, x, y, w, h,
                                     parentWindow, nullptr, instance, nullptr);
-      peer = new TWin32ControlPeer(*control, window, formPeer);
+      control->SetPeer(new TWin32ControlPeer(*control, window, formPeer));
+      // The children find their window through their parent's peer.
       if (window) CreateControlWindows(static_cast<TWinControl&>(*control), window, formPeer);
+      continue;
     }
     control->SetPeer(peer);
   }
