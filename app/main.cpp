@@ -30,8 +30,12 @@ int main(int argc, char** argv) {
       std::printf("zindleclock %s\n", ZC_VERSION);
       return 0;
     case TProgramRequest::HackMode:
+#ifndef _WIN32
       SetCommandLine(argc, argv);
       return RunHackMode(args);
+#else
+      [[fallthrough]];  // XScreenSaver lives only on X11; on Windows these are switches like any other
+#endif
     case TProgramRequest::WindowsSwitches:
       break;
   }

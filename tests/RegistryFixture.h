@@ -19,10 +19,11 @@
 #ifdef _WIN32
 
 // HKEY_CURRENT_USER is sent, in this process, to a fresh key of its own for the object's
-// lifetime; that key and all below it are deleted afterwards.
+// lifetime; that key and all below it are deleted afterwards. Objects nest: an inner one lies
+// inside the outer one's key, and the outer one's key is HKEY_CURRENT_USER again after it.
 class TPrivateRegistry {
  public:
-  TPrivateRegistry() {
+  TPrivateRegistry() : outer_(Innermost()) {
     static int made = 0;
     path_ = "Software\\ZindleClockTests\\" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
@@ -30,9 +31,11 @@ class TPrivateRegistry {
         RegOverridePredefKey(HKEY_CURRENT_USER, key_) != ERROR_SUCCESS) {
       key_ = nullptr;
     }
+    Innermost() = this;
   }
   ~TPrivateRegistry() {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    Innermost() = outer_;
+    RegOverridePredefKey(HKEY_CURRENT_USER, outer_ ? outer_->key_ : nullptr);
     if (key_) RegCloseKey(key_);
     RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, path_.c_str());
@@ -43,6 +46,11 @@ class TPrivateRegistry {
   bool Ready() const { return key_ != nullptr; }
 
  private:
+  static TPrivateRegistry*& Innermost() {
+    static TPrivateRegistry* innermost = nullptr;
+    return innermost;
+  }
+  TPrivateRegistry* outer_;
   std::string path_;
   HKEY key_ = nullptr;
 };

@@ -43,7 +43,7 @@ class TStubFormPeer : public TFormPeer {
  public:
   void Show() override {}
   void Hide() override {}
-  HWND Handle() override { return 0x1234; }
+  HWND Handle() override { return WindowHandleFromNumber(0x1234); }
 };
 
 class TRecordingBackend : public TBackend {

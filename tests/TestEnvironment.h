@@ -7,14 +7,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 // A fresh temporary folder, removed when the object goes away.
 class TTempDir {
  public:
   TTempDir() {
+#ifdef _WIN32
+    // The C runtime of Windows has no mkdtemp: a random name, made only if it is not there yet.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("zc-test-" + std::to_string(random() % 1000000000u));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "zc-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+#endif
   }
   ~TTempDir() {
     std::error_code ignored;
@@ -42,11 +54,15 @@ class TScopedEnv {
 
  private:
   static void Set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");  // an empty value removes the variable
+#else
     if (value) {
       setenv(name, value->c_str(), 1);
     } else {
       unsetenv(name);
     }
+#endif
   }
   const char* name_;
   std::optional<std::string> old_;
@@ -64,7 +80,11 @@ class TPrivateHome {
  public:
   TPrivateHome() {
     std::filesystem::create_directory(Home());
+#ifdef _WIN32
+    std::filesystem::create_directory(Runtime());
+#else
     mkdir(Runtime().c_str(), 0700);
+#endif
   }
   const std::filesystem::path& Root() const { return root_.Path(); }
   std::filesystem::path Home() const { return Root() / "home"; }

@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
 
   // A private, empty settings folder: the clock reads (and would create) the settings key.
   const auto settings = std::filesystem::temp_directory_path() / "zindleclock-bench";
+#ifndef _WIN32  // on Windows the settings are in the registry (under Wine: the build's own prefix)
   setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+#endif
   InstallFontMatcher();
   std::vector<TRunResult> results;
   for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {

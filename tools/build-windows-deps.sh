@@ -22,7 +22,7 @@ jobs=$(nproc)
 recipes=(
   "zlib|deb:zlib|"
   "libpng|deb:libpng1.6|-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF"
-  "freetype|deb:freetype|-DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
+  "freetype|deb:freetype|-DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
   "libjpeg-turbo|deb:libjpeg-turbo|-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF"
   "googletest|dir:/usr/src/googletest|-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON"
 )
@@ -30,6 +30,8 @@ recipes=(
 stamp_of() { echo "$prefix/stamps/$1"; }
 is_built() { [ -f "$(stamp_of "$1")" ] && [ "$(cat "$(stamp_of "$1")")" = "$2" ]; }
 
+# A zlib installed before it had a pkg-config description is installed again.
+[ -f "$prefix/lib/pkgconfig/zlib.pc" ] || rm -f "$(stamp_of zlib)"
 pending=()
 for recipe in "${recipes[@]}"; do
   is_built "${recipe%%|*}" "$recipe" || pending+=("$recipe")
@@ -106,6 +108,26 @@ install_zlib() {
   mkdir -p "$prefix/lib" "$prefix/include"
   cp "$tree/libzlibstatic.a" "$prefix/lib/libz.a"
   cp "$source/zlib.h" "$tree/zconf.h" "$prefix/include/"
+  write_zlib_pc
+}
+
+# FreeType's pkg-config file requires "zlib", so pkg-config must know it: its description, by
+# hand like the rest of zlib's installation.
+write_zlib_pc() {
+  local version
+  version=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$prefix/include/zlib.h")
+  mkdir -p "$prefix/lib/pkgconfig"
+  cat >"$prefix/lib/pkgconfig/zlib.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: zlib
+Description: zlib compression library
+Version: $version
+Libs: -L\${libdir} -lz
+Cflags: -I\${includedir}
+EOF
 }
 
 for recipe in "${pending[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows target into build-windows/ (after tools/install-deps.sh): the third-party
 # libraries once (tools/build-windows-deps.sh), then our sources with the MinGW-w64 toolchain.
-# The build's unit tests are listed by running them under Wine, so the first build also
-# creates the build's Wine prefix (tools/wine-env.sh).
+# The tests run under Wine afterwards (tests/wine/run-wine-tests.sh), which creates the build's
+# Wine prefix on first use (tools/wine-env.sh).
 #
 # Usage: tools/build-windows.sh [BUILD_DIR]     (default: build-windows)
 set -euo pipefail

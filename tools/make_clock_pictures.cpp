@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
   // A private, empty settings folder: the pictures show the default title.
   const auto home = std::filesystem::temp_directory_path() / "zindleclock-pictures";
   std::filesystem::create_directories(home);
+#ifndef _WIN32  // on Windows the settings are in the registry (under Wine: the build's own prefix)
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+#endif
   InstallFontMatcher();
 
   std::vector<std::uint8_t> preview, icon;

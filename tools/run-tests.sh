@@ -2,10 +2,13 @@
 # Builds the clock and runs every test: unit, rendering and end-to-end tests in a normal build,
 # then, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the unit and rendering
 # tests and the end-to-end scripts labelled "sanitized" (tests/CMakeLists.txt) again. Leaks are
-# reported except those inside the third-party libraries of tests/lsan.supp.
+# reported except those inside the third-party libraries of tests/lsan.supp. Last, the Windows
+# screensaver is cross-built into build-windows/ and its tests run under Wine
+# (tests/wine/run-wine-tests.sh). Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+started=$SECONDS
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
@@ -18,3 +21,7 @@ cmake --build build-sanitize -j "$jobs"
   LSAN_OPTIONS=suppressions=$PWD/../tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" -L 'unit|render|sanitized')
+linux=$SECONDS
+
+tests/wine/run-wine-tests.sh build-windows
+echo "Linux builds and tests: $((linux - started)) s; Windows build and tests under Wine: $((SECONDS - linux)) s"

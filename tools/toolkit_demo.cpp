@@ -130,7 +130,7 @@ class TDemoMain : public TForm {
     for (const std::string& option : options) {
       if (option == "fullscreen") FormStyle = fsStayOnTop, WindowState = wsMaximized, BorderStyle = bsNone;
       if (option.rfind("parent=", 0) == 0) {
-        ParentWindow = std::strtoull(option.c_str() + 7, nullptr, 0);
+        ParentWindow = WindowHandleFromNumber(std::strtoull(option.c_str() + 7, nullptr, 0));
         BorderStyle = bsNone;
         Cursor = crNone;
       }

@@ -1,6 +1,8 @@
 // PNG writing and reading through libpng, with real files in a private folder.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -64,6 +66,9 @@ TEST(PngFile, ReadsWhatImageMagickReads) {
   char signature[8] = {};
   file.read(signature, 8);
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+#ifdef _WIN32
+  GTEST_SKIP() << "ImageMagick's identify is a Linux program: the Linux build makes this check";
+#endif
   const std::string identify = "/usr/bin/identify -format '%w %h' '" + path + "' > '" + path + ".txt' 2>&1";
   if (std::system(identify.c_str()) != 0) GTEST_SKIP() << "ImageMagick identify is not installed";
   std::ifstream answer(path + ".txt");
@@ -109,6 +114,7 @@ TEST(PngFile, TargetThatIsAFolderIsNotReplacedAndLeavesNoTemporary) {
   EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
 }
 
+#ifndef _WIN32  // Windows has no file-size limit to lower, nor any other way to fail a write midway
 // Bytes that deflate cannot shrink, so the encoder writes about as much as it is given.
 std::vector<std::uint8_t> Noise(int width, int height) {
   std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4);
@@ -165,6 +171,7 @@ TEST(PngFile, WriteFailingMidwayGivesAnErrorAndNoFile) {
   EXPECT_EQ(rgba, Gradient(4, 4));
   EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
 }
+#endif
 
 struct TBadPicture {
   const char* name;

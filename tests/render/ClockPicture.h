@@ -10,6 +10,7 @@
 
 #include "ClockSnapshot.h"
 #include "Fonts.h"
+#include "RegistryFixture.h"
 #include "TestEnvironment.h"
 #include "Unit1.h"
 
@@ -49,10 +50,11 @@ inline TPixelPos ProjectFromFront(const TForm1& form, int width, int height, dou
 class ClockPictureTest : public ::testing::Test {
  protected:
   // One private home for the suite: fontconfig reads, and may write, caches and settings under it.
+  // On Windows the settings are in a private HKEY_CURRENT_USER instead.
   static void SetUpTestSuite() {
-    home = std::make_unique<TPrivateHome>();
+    home = std::make_unique<TPrivateRegistry>();
     InstallFontMatcher();
   }
   static void TearDownTestSuite() { home.reset(); }
-  static inline std::unique_ptr<TPrivateHome> home;
+  static inline std::unique_ptr<TPrivateRegistry> home;
 };

@@ -1,5 +1,6 @@
 // The offscreen context: real Mesa through EGL, no X server needed.
 #include <GL/gl.h>
+#include <GL/glext.h>  // GL_MAX_RENDERBUFFER_SIZE: Windows' gl.h stops at OpenGL 1.1
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 

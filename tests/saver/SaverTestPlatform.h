@@ -18,6 +18,7 @@
 #include "Registry.h"
 #include "ScreenSaver.h"
 #include "System.h"
+#include "RegistryFixture.h"
 #include "TestEnvironment.h"
 
 // ---- Password libraries ---------------------------------------------------------------------
@@ -124,7 +125,7 @@ class TFakeSystem : public TSystem {
 
 // ---- Backend --------------------------------------------------------------------------------
 
-inline constexpr HWND kFakeFormHandle = 0x5151;
+inline const HWND kFakeFormHandle = WindowHandleFromNumber(0x5151);
 
 class TFakeFormPeer : public TFormPeer {
  public:
@@ -217,7 +218,7 @@ class SaverTest : public ::testing::Test {
     form->OnKeyPress(form, key);
   }
 
-  TPrivateHome home;
+  TPrivateRegistry privateRegistry;  // a private home on Linux, a private HKEY_CURRENT_USER on Windows
   TFakeSystem system;
   TFakeBackend backend;
   std::unique_ptr<TApplication> app;

@@ -41,7 +41,7 @@ TEST_F(SaverClosing, PasswordSettingDecidesWhetherToAsk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RestartProgram();
-    TPrivateHome freshRegistry;
+    TPrivateRegistry freshRegistry;
     if (c.keyExists) {
       TRegistry registry;
       ASSERT_TRUE(registry.OpenKey(kDesktopSettingsKey, true));
@@ -128,7 +128,7 @@ TEST_F(SaverClosing, APasswordSettingOfAnyTypeLetsAKeyCloseOrAsk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RestartProgram();
-    TPrivateHome freshRegistry;
+    TPrivateRegistry freshRegistry;
     StoreUsePassword(c.value);
     system.checkLibraryPresent = c.libraryPresent;
     system.passwordCorrect = false;  // an asked password keeps the saver open

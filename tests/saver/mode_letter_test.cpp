@@ -40,7 +40,7 @@ TEST(ModeLetter, SecondCharacterOfTheFirstArgumentUpperCased) {
 TEST(WindowHandleArgument, DecimalDigitsWithinThe32BitSignedRange) {
   struct Case {
     std::string text;
-    HWND handle;
+    std::uintptr_t handle;
   };
   const Case cases[] = {
       {"1234", 1234},
@@ -59,14 +59,14 @@ TEST(WindowHandleArgument, DecimalDigitsWithinThe32BitSignedRange) {
       {"12 ", 0},
       {"0x1F", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(WindowHandleFromText(c.text), c.handle) << "[" << c.text << "]";
+  for (const Case& c : cases) EXPECT_EQ(WindowHandleNumber(WindowHandleFromText(c.text)), c.handle) << "[" << c.text << "]";
 }
 
 TEST(WindowHandleArgument, TakesTheSecondArgumentOnly) {
-  EXPECT_EQ(WindowHandleArgument({}), 0u);
-  EXPECT_EQ(WindowHandleArgument({"/p"}), 0u);
-  EXPECT_EQ(WindowHandleArgument({"/p", "4242", "17"}), 4242u);
-  EXPECT_EQ(WindowHandleArgument({"4242", "x"}), 0u);
+  EXPECT_EQ(WindowHandleNumber(WindowHandleArgument({})), 0u);
+  EXPECT_EQ(WindowHandleNumber(WindowHandleArgument({"/p"})), 0u);
+  EXPECT_EQ(WindowHandleNumber(WindowHandleArgument({"/p", "4242", "17"})), 4242u);
+  EXPECT_EQ(WindowHandleNumber(WindowHandleArgument({"4242", "x"})), 0u);
 }
 
 }  // namespace

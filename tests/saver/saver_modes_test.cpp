@@ -71,7 +71,7 @@ TEST_F(SaverModes, CommandLinesSelectTheMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Shown(c.args));
     RestartProgram();
-    system.windows[1234] = {10, 20, 162, 132};
+    system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
 
     EXPECT_EQ(ModeName(EnterMode(c.args)), std::string(ModeName(c.mode)));
     const bool quits = c.mode == TMode::Settings || c.mode == TMode::PasswordChange;
@@ -254,7 +254,7 @@ TEST_F(SaverModes, PasswordChangeCallsTheSystemDialogThenQuits) {
   StartSaver({"/a", "1234"});
   EXPECT_EQ(passwordCalls.changeCalls, 1);
   EXPECT_EQ(passwordCalls.changeKeyName, "SCRSAVE");
-  EXPECT_EQ(passwordCalls.changeOwner, 1234u);
+  EXPECT_EQ(WindowHandleNumber(passwordCalls.changeOwner), 1234u);
   EXPECT_EQ(system.libraryOpens, 1);
   EXPECT_EQ(system.libraryCloses, 1);
   EXPECT_TRUE(app->Terminated());
@@ -301,7 +301,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
   struct Case {
     std::string handleText;
     bool autoAdjust;
-    HWND handle;
+    std::uintptr_t handle;
     bool fitted, reported;
   };
   const Case cases[] = {
@@ -319,8 +319,8 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handleText + (c.autoAdjust ? ", auto-adjust" : ""));
     RestartProgram();
-    system.windows[1234] = {10, 20, 162, 132};
-    HWND previewed = 1;
+    system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
+    HWND previewed = WindowHandleFromNumber(1);
     TObject* sender = nullptr;
     testing::internal::CaptureStderr();
     StartSaver({"/p", c.handleText}, [&](TScreenSaver& s) {
@@ -334,7 +334,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     });
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(previewed, c.handle);
+    EXPECT_EQ(WindowHandleNumber(previewed), c.handle);
     EXPECT_EQ(sender, saver);
     EXPECT_EQ(errors.find("preview window " + std::to_string(c.handle) + " not found") != std::string::npos,
               c.reported)
@@ -345,7 +345,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     EXPECT_EQ(form->Width, bounds.Right);
     EXPECT_EQ(form->Height, bounds.Bottom);
     EXPECT_EQ(form->BorderStyle, c.fitted ? bsNone : bsSizeable);
-    EXPECT_EQ(form->ParentWindow, c.fitted ? 1234u : 0u);
+    EXPECT_EQ(WindowHandleNumber(form->ParentWindow), c.fitted ? 1234u : 0u);
     EXPECT_EQ(form->Cursor, c.fitted ? crNone : crDefault);
     EXPECT_EQ(form->Visible(), !c.autoAdjust);
     EXPECT_FALSE(form->OnKeyPress);
@@ -363,7 +363,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
 // ---- Owners that are not forms --------------------------------------------------------------
 
 TEST_F(SaverModes, AnOwnerThatIsNoFormIsAnInvalidTypecast) {
-  system.windows[1234] = {10, 20, 162, 132};
+  system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
   for (const std::vector<std::string>& args : {std::vector<std::string>{"/s"}, {"/p", "1234"}}) {
     SCOPED_TRACE(Shown(args));
     system.args = args;
@@ -378,7 +378,7 @@ TEST_F(SaverModes, AnOwnerThatIsNoFormIsAnInvalidTypecast) {
 }
 
 TEST_F(SaverModes, WithoutAnOwnerTheFormStepsAreSkipped) {
-  system.windows[1234] = {10, 20, 162, 132};
+  system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
   system.args = {"/s"};
   {
     TScreenSaver s(nullptr);
@@ -397,7 +397,7 @@ TEST_F(SaverModes, WithoutAnOwnerTheFormStepsAreSkipped) {
   HWND previewed = 0;
   preview.OnPreview = [&](TObject*, HWND hwnd) { previewed = hwnd; };
   preview.Loaded();
-  EXPECT_EQ(previewed, 1234u);
+  EXPECT_EQ(WindowHandleNumber(previewed), 1234u);
   EXPECT_TRUE(backend.messageBoxes.empty());
 }
 

@@ -15,6 +15,7 @@
 
 #include "Forms.h"
 #include "StubPlatform.h"
+#include "RegistryFixture.h"
 #include "TestEnvironment.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -80,7 +81,7 @@ class ClockFixture : public ::testing::Test {
     Form1->GLCadencer1.Progress();
   }
 
-  TPrivateHome home;
+  TPrivateRegistry privateRegistry;  // a private home on Linux, a private HKEY_CURRENT_USER on Windows
   TClockSystem system;
   TClockBackend backend;
   std::unique_ptr<TApplication> application;

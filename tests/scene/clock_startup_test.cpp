@@ -137,7 +137,7 @@ TEST_F(ClockStartup, TheDisplayFontIsWithdrawnWhenTheProgramEndsInEveryMode) {
   InstallFontMatcher();
   TTempDir programFolder;
   const std::string font = WriteRenamedFont(programFolder.Path() / "JOKERMAN.TTF", "Jokerman");
-  auto registered = [&font] { return MatchFont("Jokerman", true, false).File == font; };
+  auto registered = [&font] { return FaceIsFile(MatchFont("Jokerman", true, false), font); };
   ASSERT_FALSE(registered());
   for (const Case& c : cases) {
     std::string shown;

@@ -8,7 +8,11 @@
 
 #include "Registry.h"
 #include "SettingsStore.h"
+#ifdef _WIN32
+#include "RegistryFixture.h"
+#else
 #include "RegistryFileFixture.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -24,8 +28,25 @@ std::string WithZero(std::string_view text) { return std::string(text) + '\0'; }
 
 const std::string kSettingsSection = "[HKEY_CURRENT_USER\\Software\\PeloscreensaverZindleClock]\n";
 
-class SettingsStoreTest : public RegistryFileFixture {
+#ifdef _WIN32
+using TStoreFixture = RegistryFixture;  // the system registry, in a private key of this process
+#else
+using TStoreFixture = RegistryFileFixture;
+#endif
+
+class SettingsStoreTest : public TStoreFixture {
  protected:
+  // The storage holds the settings key, empty, and nothing else: on Linux the whole registry
+  // file is that one section; the system registry is only asked about the key.
+  void ExpectOnlyAnEmptySettingsKey() const {
+#ifdef _WIN32
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
+    EXPECT_TRUE(registry.GetValueNames().empty());
+#else
+    EXPECT_EQ(ReadFile(), "REGEDIT4\n\n" + kSettingsSection + "\n");
+#endif
+  }
   // The value "Text" as stored, read without the store.
   std::optional<TRegValue> StoredTitle() const {
     TRegistry registry;
@@ -43,7 +64,7 @@ class SettingsStoreTest : public RegistryFileFixture {
 
 TEST_F(SettingsStoreTest, ANewAccountReadsTheDefaultAndGetsAnEmptyKey) {
   EXPECT_EQ(ReadTitleText(), kDefault);
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n" + kSettingsSection + "\n");
+  ExpectOnlyAnEmptySettingsKey();
   EXPECT_FALSE(StoredTitle());
   EXPECT_EQ(ReadTitleText(), kDefault);
 }
@@ -54,7 +75,7 @@ TEST_F(SettingsStoreTest, EnsureSettingsKeyCreatesTheKeyAndNoValue) {
   ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
   EXPECT_TRUE(registry.GetValueNames().empty());
   EnsureSettingsKey();
-  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n" + kSettingsSection + "\n");
+  ExpectOnlyAnEmptySettingsKey();
 }
 
 struct TTrimCase {
@@ -144,6 +165,7 @@ TEST_F(SettingsStoreTest, ATitleDeletedWhileItIsReadGivesTheEmptyTextOrFailsToGe
   }
 }
 
+#ifndef _WIN32  // both look at the registry file behind the store's back
 TEST_F(SettingsStoreTest, ASaveKeepsEveryOtherKeyAndValue) {
   const std::string before =
       "REGEDIT4\n"
@@ -182,5 +204,6 @@ TEST_F(SettingsStoreTest, StorageThatTakesNoChangeGivesTheDefaultAndAFailedSave)
   MakeWritableAgain();
   EXPECT_EQ(ReadTitleText(), "Stored title");
 }
+#endif
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Diagnostics on Linux: the exact lines on standard error that users and scripts look for.
+// Diagnostics: the exact lines on standard error that users and scripts look for (on Windows, when
+// the program has a standard error).
 #include <gtest/gtest.h>
 
 #include <functional>

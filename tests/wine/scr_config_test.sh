@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# zindleclock.scr /c under Wine, driven by keys: the "Config" dialog opens with the text field
+# focused; typed keys fill it, Save stores the trimmed text in the registry and keeps the dialog
+# open; Escape leaves it open; Enter, the hidden Cancel button and Alt+F4 close it without
+# storing. A label with a hint shows it while the pointer rests on it; the pointer is a hand
+# over the links and buttons that ask for one.
+source "$(dirname "$0")/scr_lib.sh"
+scr_start
+
+stored_text() { scr_reg_value Text; }
+
+# Whether a hint window shows just below the pointer at (x, y) on the screen.
+hint_below() {
+  local id wx wy ww wh
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    read -r wx wy ww wh <<<"$(geometry "$id")"
+    ((wh > 10 && wh < 30 && ww > 20 && wy > $2 && wy < $2 + 40 && wx > $1 - 20 && wx < $1 + 40)) && return 0
+  done
+  return 1
+}
+
+# Rests the pointer at a point of the dialog's client area; prints the point on the screen.
+rest_pointer_at() {
+  local x y
+  read -r x y _ _ < <(geometry "$1")
+  xdotool mousemove $((x + $2)) $((y + $3))
+  sleep 0.2
+  xdotool mousemove $((x + $2 + 2)) $((y + $3 + 1))
+  sleep 1.5
+  echo $((x + $2 + 2)) $((y + $3 + 1))
+}
+
+scr_run /c
+dlg=$(scr_wait_window Config 442x387)
+sleep 0.5
+screenshot "$E2E_DIR/config.png"
+# The green top panel, the grey lower one, a white text field (at 8,40 in the group box at
+# 6,9 of the panel at 1,145 of the panel at 0,0, inside bevels of 1 pixel each).
+read -r x y _ _ < <(geometry "$dlg")
+[ "$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 40)))" = 192,220,192 ] || fail "no green panel at the top"
+[ "$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 300)))" = 212,208,200 ] || fail "no grey panel below"
+[ "$(pixel "$E2E_DIR/config.png" $((x + 300)) $((y + 1 + 145 + 9 + 40 + 10)))" = 255,255,255 ] ||
+  fail "no white text field"
+xdotool key Escape
+sleep 0.3
+running "$SCR_PID" || fail "Escape closed the dialog"
+# Keys: Shift+Tab from the field to Close and Tab back, then the new text and Tab, Tab, Tab to
+# Save (past the hidden Cancel and OK buttons).
+xdotool key shift+Tab Tab
+xdotool type --delay 30 "   Tick tock   "
+xdotool key Tab Tab Tab Return
+for i in $(seq 30); do [ "$(stored_text)" = "REG_SZ Tick tock" ] && break; sleep 0.1; done
+[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Save stored '$(stored_text)'"
+running "$SCR_PID" || fail "Save closed the dialog"
+note "typed keys and Save stored the trimmed text; Escape left the dialog open"
+
+# "Home site" (at 357,17 of the top panel at 1,1) has a hint; "Your 3D text on the clock" (at
+# 8,24 of the group box) has none.
+read -r px py < <(rest_pointer_at "$dlg" 370 25)
+hint_below "$px" "$py" || fail "no hint below the pointer on \"Home site\""
+read -r px py < <(rest_pointer_at "$dlg" 60 $((1 + 145 + 9 + 24 + 6)))
+! hint_below "$px" "$py" || fail "a hint on a label that has none"
+note "a hint shows on a label with one, none on a label without"
+
+# Points of the client area and the pointer shape there: the links and the Save button ask for
+# the hand, the text field shows its I-beam, the rest the arrow.
+while read -r px py shape what; do
+  read -r x y _ _ < <(geometry "$dlg")
+  seen=$(scr_pointer_at $((x + px)) $((y + py)))
+  [ "$seen" = "$shape" ] || fail "the pointer over $what is '$seen', not '$shape'"
+done <<'POINTS'
+370 25 hand2 "Home site"
+360 52 hand2 "send E-Mail"
+390 206 hand2 Save
+100 205 xterm the-text-field
+200 80 left_ptr the-top-panel
+60 186 left_ptr "Your 3D text on the clock"
+POINTS
+note "hand over the links and Save, I-beam over the field, arrow elsewhere"
+
+# Space on Close ends the program.
+xdotool key Tab space
+wait_exit "$SCR_PID" 10 || fail "Space on Close did not end the program"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+
+# The stored text comes back selected: typing replaces it; Enter presses OK, storing nothing.
+scr_run /c
+scr_wait_window Config 442x387 >/dev/null
+sleep 0.5
+xdotool type --delay 30 "Something else"
+xdotool key Return
+wait_exit "$SCR_PID" 10 || fail "Enter did not close the dialog"
+[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Enter stored '$(stored_text)'"
+note "Enter closed the dialog without storing"
+
+# Tab from the field goes to the hidden Cancel button; Space there closes, storing nothing.
+scr_run /c
+scr_wait_window Config 442x387 >/dev/null
+sleep 0.5
+xdotool type --delay 30 "Nor this"
+xdotool key Tab space
+wait_exit "$SCR_PID" 10 || fail "Tab and Space did not close the dialog"
+[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "the hidden Cancel stored '$(stored_text)'"
+note "Tab, Space: the hidden Cancel closed it without storing"
+
+scr_run /c
+scr_wait_window Config 442x387 >/dev/null
+sleep 0.5
+xdotool type --delay 30 "Not this"
+xdotool key alt+F4
+wait_exit "$SCR_PID" 10 || fail "Alt+F4 did not close the dialog"
+[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Alt+F4 stored '$(stored_text)'"
+note "Alt+F4 closed it without storing"
+echo PASS

@@ -1,0 +1,36 @@
+// Diagnostics on Windows, where a program of the GUI subsystem has no console: every line goes to
+// the debugger's output (DebugView and the like show it), and to standard error when the program
+// was started with one (from a script with redirection, or by Wine from a terminal). The reason
+// the program ends shows in a message box when there is no standard error: a user who started it
+// from the desktop can read it nowhere else.
+#include <windows.h>
+
+#include "Diagnostics.h"
+
+namespace {
+
+constexpr char kProgramName[] = "zindleclock";
+constexpr char kCaption[] = "3D Zindle Clock 2";  // the application's title
+
+// Writes the whole text to standard error; false when the program has none.
+bool WriteStandardError(const std::string& text) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error == nullptr || error == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  return WriteFile(error, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
+}
+
+// Returns whether the line reached standard error.
+bool Report(const std::string& text) {
+  const std::string line = std::string(kProgramName) + ": " + text + "\n";
+  OutputDebugStringA(line.c_str());
+  return WriteStandardError(line);
+}
+
+}  // namespace
+
+void ReportDiagnostic(const std::string& text) { Report(text); }
+
+void ReportFatalError(const std::string& text) {
+  if (!Report(text)) MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}

@@ -1,0 +1,137 @@
+// The real operating-system services on Windows: the Win32 calls that the screensaver's host
+// makes, each one as it stands.
+#include "PlatformTypes.h"  // <windows.h> first: the system headers below need it
+
+#include <shellapi.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "System.h"
+
+namespace {
+
+// Words given through SetCommandLine by a program that has its own (a tool, a test); empty
+// while the system's command line is the one to read.
+std::vector<std::string> givenArguments;
+bool argumentsGiven = false;
+
+class TWin32System : public TSystem {
+ public:
+  // The whole line as Windows hands it over, split by the screensaver's rule: the C runtime's
+  // own split treats backslashes before quotes differently.
+  std::vector<std::string> Arguments() override {
+    if (argumentsGiven) return givenArguments;
+    std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+    if (!words.empty()) words.erase(words.begin());  // the program itself
+    return words;
+  }
+
+  std::string ProgramFilePath() override {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+      const DWORD length = GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+      if (length == 0) return {};
+      if (length < path.size()) return path.substr(0, length);
+      path.resize(path.size() * 2);  // cut short: a long path
+    }
+  }
+
+  TTimeOfDay LocalTime() override {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+  }
+
+  double PerformanceCounter() override {
+    static const double frequency = [] {
+      LARGE_INTEGER f{};
+      QueryPerformanceFrequency(&f);
+      return double(f.QuadPart);
+    }();
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    return double(count.QuadPart) / frequency;
+  }
+
+  int ShowCursor(bool show) override { return ::ShowCursor(show ? TRUE : FALSE); }
+
+  bool GetCursorPos(TPoint& position) override {
+    POINT p{};
+    if (!::GetCursorPos(&p)) return false;
+    position = {int(p.x), int(p.y)};
+    return true;
+  }
+
+  bool GetWindowRect(HWND window, TRect& rect) override {
+    RECT r{};
+    if (!window || !IsWindow(window) || !::GetWindowRect(window, &r)) return false;
+    rect = {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+    return true;
+  }
+
+  // The mutex is created owned; a second instance gets a handle as well, with
+  // ERROR_ALREADY_EXISTS, and must close it.
+  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
+    SetLastError(ERROR_SUCCESS);
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
+    alreadyExists = GetLastError() == ERROR_ALREADY_EXISTS;
+    return reinterpret_cast<THandle>(mutex);
+  }
+
+  void CloseHandle(THandle handle) override {
+    if (handle) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+  }
+
+  std::string SystemFolderPath() override {
+    char folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return "\\";
+    std::string path(folder, length);
+    if (path.back() != '\\') path += '\\';
+    return path;
+  }
+
+  TLibraryHandle OpenLibrary(const std::string& path) override {
+    // No "cannot find the library" box from the system: a missing library is passed over.
+    const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE library = LoadLibraryA(path.c_str());
+    SetErrorMode(previous);
+    return reinterpret_cast<TLibraryHandle>(library);
+  }
+
+  void* LibraryEntry(TLibraryHandle library, const std::string& name) override {
+    if (!library) return nullptr;
+    // Through an integer: FARPROC fits no real signature, and the callers cast to theirs.
+    return reinterpret_cast<void*>(
+        reinterpret_cast<std::uintptr_t>(GetProcAddress(reinterpret_cast<HMODULE>(library), name.c_str())));
+  }
+
+  void CloseLibrary(TLibraryHandle library) override {
+    if (library) FreeLibrary(reinterpret_cast<HMODULE>(library));
+  }
+
+  void ShellOpen(const std::string& address) override {
+    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+};
+
+TWin32System realSystem;
+TSystem* currentSystem = &realSystem;
+
+}  // namespace
+
+TSystem& System() { return *currentSystem; }
+
+void SetSystem(TSystem* system) { currentSystem = system ? system : &realSystem; }
+
+// The program's own argv (main's) stands for the system's command line, read again from
+// GetCommandLineA; any other list of words replaces it.
+void SetCommandLine(int argc, char** argv) {
+  argumentsGiven = argv != __argv;
+  givenArguments.clear();
+  if (argumentsGiven)
+    for (int i = 1; i < argc; ++i) givenArguments.emplace_back(argv[i]);
+}

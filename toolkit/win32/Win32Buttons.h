@@ -1,0 +1,22 @@
+// Push buttons: owner-drawn BUTTON controls with the classic face, the default button's heavy
+// frame and the glyph a bit-button shows left of its caption.
+#pragma once
+
+#include "Win32Controls.h"
+#include "Win32Pictures.h"
+
+class TWin32ButtonPeer : public TWin32ControlPeer {
+ public:
+  using TWin32ControlPeer::TWin32ControlPeer;
+  // The bit-button's glyph, decoded at first use; nullptr for none.
+  const TRgbaPicture* Glyph();
+
+ private:
+  bool glyphLoaded_ = false;
+  TRgbaPicture glyph_;
+};
+
+// WM_DRAWITEM of the button's parent.
+void DrawButton(const DRAWITEMSTRUCT& item, TButton& button);
+// Every button below parent draws again (the default frame follows the focus).
+void RedrawButtons(const TWinControl& parent);

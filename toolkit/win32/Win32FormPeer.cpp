@@ -1,0 +1,363 @@
+#include "Win32FormPeer.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "DialogKeys.h"
+#include "Diagnostics.h"
+#include "EmbeddedResources.h"
+#include "Layout.h"
+#include "Win32Controls.h"
+#include "Win32GLView.h"
+#include "Win32Hints.h"
+#include "Win32Input.h"
+#include "Win32Pictures.h"
+
+const char kFormWindowClass[] = "ZindleClockForm";
+
+namespace {
+
+std::unordered_map<HWND, TWin32FormPeer*> formOfWindow;
+std::vector<TWin32FormPeer*> allForms;
+
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
+
+// Without a frame the client area is the whole window; with one, the form keeps its client size.
+void ClientSizeOf(const TForm& form, int& width, int& height) {
+  const bool frameless = form.BorderStyle == bsNone;
+  width = frameless ? form.Width : form.ClientWidth;
+  height = frameless ? form.Height : form.ClientHeight;
+  if (width <= 0) width = form.Width > 0 ? form.Width : 1;
+  if (height <= 0) height = form.Height > 0 ? form.Height : 1;
+}
+
+void ForgetChildWindows(TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Control(i);
+    if (auto* peer = dynamic_cast<TWin32ControlPeer*>(control->Peer())) peer->ForgetWindow();
+    if (auto* container = dynamic_cast<TWinControl*>(control)) ForgetChildWindows(*container);
+  }
+}
+
+}  // namespace
+
+TWin32FormPeer::TWin32FormPeer(TForm& form) : form_(form) {
+  int width = 0, height = 0;
+  ClientSizeOf(form, width, height);
+  RECT outer{0, 0, width, height};
+  AdjustWindowRectEx(&outer, Style(), FALSE, ExtendedStyle());
+  // Made as a hidden top-level window; a foreign parent is taken at the first Show.
+  window_ = CreateWindowExA(ExtendedStyle(), kFormWindowClass, form.Caption.c_str(),
+                            form.ParentWindow ? WS_POPUP | WS_CLIPCHILDREN : Style(), form.Left, form.Top,
+                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+  if (!window_) {
+    ReportDiagnostic(form.Caption + ": no window (error " + std::to_string(GetLastError()) + ")");
+    return;
+  }
+  allForms.push_back(this);
+  CreateControlWindows(form, window_, *this);
+  if (form.ShowHint) hints_ = new TWin32Hints(window_, form);
+  SetIcon();
+  Relayout();
+}
+
+TWin32FormPeer::~TWin32FormPeer() {
+  destroying_ = true;
+  SetModalOthersEnabled(true);
+  delete hints_;
+  if (window_) DestroyWindow(window_);
+  allForms.erase(std::remove(allForms.begin(), allForms.end(), this), allForms.end());
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+TWin32FormPeer* TWin32FormPeer::OfWindow(HWND window) {
+  // Up the parents: a form inside a foreign window has that window's top-level as its root.
+  for (HWND w = window; w; w = GetAncestor(w, GA_PARENT)) {
+    if (auto found = formOfWindow.find(w); found != formOfWindow.end()) return found->second;
+  }
+  return nullptr;
+}
+
+const std::vector<TWin32FormPeer*>& TWin32FormPeer::All() { return allForms; }
+
+DWORD TWin32FormPeer::Style() const {
+  if (form_.ParentWindow) return WS_CHILD | WS_CLIPCHILDREN;
+  if (form_.BorderStyle == bsNone) return WS_POPUP | WS_CLIPCHILDREN;
+  DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  if (form_.BorderStyle == bsSizeable) style |= WS_THICKFRAME;
+  if (form_.BorderIconsMinMax) style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  return style;
+}
+
+DWORD TWin32FormPeer::ExtendedStyle() const {
+  if (form_.ParentWindow) return 0;
+  DWORD style = 0;
+  if (form_.FormStyle == fsStayOnTop) style |= WS_EX_TOPMOST;
+  if (form_.BorderStyle == bsDialog) style |= WS_EX_DLGMODALFRAME;
+  return style;
+}
+
+bool TWin32FormPeer::WantsFullScreen() const {
+  return form_.WindowState == wsMaximized && form_.BorderStyle == bsNone && form_.FormStyle == fsStayOnTop;
+}
+
+// Puts the window where the form's properties say: into its foreign parent, full screen on the
+// monitor under the form's corner, or framed at the form's bounds.
+void TWin32FormPeer::ApplyPlacement() {
+  if (!window_) return;
+  const HWND parent = form_.ParentWindow;
+  if (parent && !IsWindow(parent)) {
+    // The parent went away since it was chosen: the form ends as it would had the parent gone
+    // later (see CheckForeignParent).
+    parentGone_ = true;
+    embeddedIn_ = parent;
+    return;
+  }
+  SetWindowLongPtrA(window_, GWL_STYLE, LONG_PTR(Style() | (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE)));
+  SetWindowLongPtrA(window_, GWL_EXSTYLE, LONG_PTR(ExtendedStyle()));
+  if (parent) {
+    embeddedIn_ = parent;
+    SetParent(window_, parent);
+    // The parent's client area, whatever bounds the form was given: those come from the
+    // parent's window rectangle, which takes in a frame where the parent has one.
+    int width = 0, height = 0;
+    ClientSizeOf(form_, width, height);
+    RECT client{};
+    if (GetClientRect(parent, &client)) {
+      width = std::max(1, int(client.right - client.left));
+      height = std::max(1, int(client.bottom - client.top));
+    }
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return;
+  }
+  if (embeddedIn_) {
+    SetParent(window_, nullptr);
+    embeddedIn_ = nullptr;
+  }
+  const HWND order = form_.FormStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+  if (WantsFullScreen()) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoA(MonitorFromPoint(POINT{form_.Left, form_.Top}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowPos(window_, order, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    return;
+  }
+  int width = 0, height = 0;
+  ClientSizeOf(form_, width, height);
+  RECT outer{0, 0, width, height};
+  AdjustWindowRectEx(&outer, Style(), FALSE, ExtendedStyle());
+  SetWindowPos(window_, order, form_.Left, form_.Top, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_FRAMECHANGED | SWP_NOACTIVATE);
+}
+
+void TWin32FormPeer::Show() {
+  if (!window_) return;
+  const bool firstShow = !IsWindowVisible(window_);
+  if (firstShow) ApplyPlacement();
+  if (parentGone_) return;  // nowhere to show; the loop ends the form
+  if (form_.Modal()) SetModalOthersEnabled(false);
+  const bool maximized = form_.WindowState == wsMaximized && !WantsFullScreen() && !embeddedIn_;
+  ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+  if (!embeddedIn_) SetForegroundWindow(window_);
+  if (firstShow) {
+    const std::vector<TControl*> order = FocusableControls(form_);
+    if (!order.empty()) FocusControl(order.front(), true);
+    else if (!embeddedIn_) SetFocus(window_);
+  }
+  UpdateWindow(window_);
+  NotifyResize(firstShow);
+}
+
+void TWin32FormPeer::Hide() {
+  if (glView_) glView_->CloseContext();
+  if (window_) ShowWindow(window_, SW_HIDE);
+  SetModalOthersEnabled(true);
+}
+
+void TWin32FormPeer::WindowPropertiesChanged() {
+  if (window_ && IsWindowVisible(window_)) ApplyPlacement();
+}
+
+void TWin32FormPeer::BoundsChanged() {
+  if (!window_) return;
+  // Width and Height are outer sizes, as the window's own.
+  const int x = embeddedIn_ ? 0 : form_.Left, y = embeddedIn_ ? 0 : form_.Top;
+  SetWindowPos(window_, nullptr, x, y, std::max(1, form_.Width), std::max(1, form_.Height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32FormPeer::Invalidate() {
+  if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void TWin32FormPeer::Relayout() {
+  if (inRelayout_ || !window_) return;
+  inRelayout_ = true;
+  RECT client{};
+  GetClientRect(window_, &client);
+  AlignControls(form_, client.right, client.bottom);
+  PlaceControlWindows(form_);
+  if (hints_) hints_->Update();
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  inRelayout_ = false;
+}
+
+void TWin32FormPeer::SetIcon() {
+  if (form_.IconResource.empty() || !window_) return;
+  TRgbaPicture icon;
+  std::string error;
+  if (!DecodePngPicture(EmbeddedResource(form_.IconResource), icon, &error)) {
+    ReportDiagnostic(form_.Caption + ": icon \"" + form_.IconResource + "\": " + error);
+    return;
+  }
+  // One icon for both sizes: the system scales it for the title bar and the task switcher.
+  bigIcon_ = IconOfPicture(icon);
+  if (bigIcon_) SendMessageA(window_, WM_SETICON, ICON_BIG, LPARAM(bigIcon_));
+  if (bigIcon_) SendMessageA(window_, WM_SETICON, ICON_SMALL, LPARAM(bigIcon_));
+}
+
+void TWin32FormPeer::WindowResized() {
+  if (!window_) return;
+  RECT outer{}, client{};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  form_.Left = embeddedIn_ ? 0 : int(outer.left);
+  form_.Top = embeddedIn_ ? 0 : int(outer.top);
+  form_.Width = outer.right - outer.left;
+  form_.Height = outer.bottom - outer.top;
+  form_.ClientWidth = client.right;
+  form_.ClientHeight = client.bottom;
+  Relayout();
+  if (IsWindowVisible(window_)) NotifyResize(false);
+}
+
+void TWin32FormPeer::NotifyResize(bool always) {
+  if (!always && form_.Width == notifiedWidth_ && form_.Height == notifiedHeight_) return;
+  notifiedWidth_ = form_.Width;
+  notifiedHeight_ = form_.Height;
+  if (form_.OnResize) Guarded([this] { form_.OnResize(&form_); });
+}
+
+// A modal form takes the input from the program's other windows while it shows, as the system's
+// own dialogs do.
+void TWin32FormPeer::SetModalOthersEnabled(bool enabled) {
+  if (enabled) {
+    for (HWND other : disabledByModal_)
+      if (IsWindow(other)) EnableWindow(other, TRUE);
+    disabledByModal_.clear();
+    return;
+  }
+  for (TWin32FormPeer* other : allForms) {
+    if (other == this || !other->window_ || !IsWindowVisible(other->window_) || !IsWindowEnabled(other->window_))
+      continue;
+    EnableWindow(other->window_, FALSE);
+    disabledByModal_.push_back(other->window_);
+  }
+}
+
+void TWin32FormPeer::FocusControl(TControl* control, bool selectText) {
+  auto* peer = control ? dynamic_cast<TWin32ControlPeer*>(control->Peer()) : nullptr;
+  if (!peer || !peer->Window()) return;
+  SetFocus(peer->Window());
+  if (selectText)
+    if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SelectAll();
+}
+
+bool TWin32FormPeer::HandleKey(TKeyStroke& stroke) {
+  TControl* focused = ControlOfWindow(GetFocus());
+  if (focused && FormOfControl(focused) != &form_) focused = nullptr;
+  const TKeyOutcome outcome = HandleFormKey(form_, focused, stroke);
+  if (outcome.Focus) FocusControl(outcome.Focus, true);
+  return outcome.Used;
+}
+
+void TWin32FormPeer::CheckForeignParent() {
+  if (!embeddedIn_) return;
+  if (parentGone_ || !IsWindow(embeddedIn_)) {
+    // The chooser closed its preview window, and ours with it: nothing is left to show.
+    parentGone_ = false;
+    embeddedIn_ = nullptr;
+    Guarded([this] { form_.ParentWindowGone(); });
+    return;
+  }
+  RECT client{}, ours{};
+  if (form_.Align != alClient || !window_ || !GetClientRect(embeddedIn_, &client)) return;
+  GetClientRect(window_, &ours);
+  const int width = std::max(1, int(client.right)), height = std::max(1, int(client.bottom));
+  if (width != ours.right || height != ours.bottom)
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+    case WM_MOVE:
+      WindowResized();
+      return 0;
+    case WM_CLOSE:
+      // The close box and Alt+F4 ask the form; only the form's owner destroys the window.
+      Guarded([this] { form_.Close(); });
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+      if (glView_ && glView_->Control().Visible()) {
+        glView_->Paint();
+        return 0;
+      }
+      break;
+    case WM_MOUSEWHEEL: {
+      if (!form_.OnMouseWheel) break;
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);  // positive: turned away from the user
+      const TShiftState shift = ShiftStateOfMouse(GET_KEYSTATE_WPARAM(wParam));
+      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      bool handled = false;
+      Guarded([&] { form_.OnMouseWheel(&form_, shift, delta, x, y, handled); });
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // Windows gives the focus back to the window itself on activation: the control that had
+      // it takes it again.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        lastFocus_ = ControlOfWindow(GetFocus()) ? GetFocus() : nullptr;
+      } else if (lastFocus_ && ControlOfWindow(lastFocus_) && IsChild(window_, lastFocus_)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      // Not by us: the foreign parent went and took its children with it.
+      if (!destroying_) parentGone_ = true;
+      if (glView_) glView_->WindowGone();  // while its device context still exists
+      break;
+    case WM_NCDESTROY:
+      formOfWindow.erase(window_);
+      ForgetChildWindows(form_);
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  LRESULT result = 0;
+  if (HandleContainerMessage(form_, window_, message, wParam, lParam, &result)) return result;
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    // The first message, inside CreateWindowEx: the peer learns its window before the others.
+    auto* peer = static_cast<TWin32FormPeer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    formOfWindow[window] = peer;
+    peer->AttachWindow(window);
+  }
+  auto found = formOfWindow.find(window);
+  if (found == formOfWindow.end()) return DefWindowProcA(window, message, wParam, lParam);
+  return found->second->HandleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,128 @@
+#include "Win32GLView.h"
+
+#include <GL/gl.h>
+
+#include "Diagnostics.h"
+#include "Win32FormPeer.h"
+
+namespace {
+
+std::exception_ptr pendingDrawError;
+
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
+
+// Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
+// context current.
+void DisableSwapWait() {
+  using SwapInterval = BOOL(WINAPI*)(int);
+  if (auto set = reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
+    set(0);
+}
+
+bool SetGLPixelFormat(HDC dc) {
+  if (GetPixelFormat(dc) > 0) return true;  // a window takes a pixel format once
+  PIXELFORMATDESCRIPTOR format{};
+  format.nSize = sizeof(format);
+  format.nVersion = 1;
+  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  format.iPixelType = PFD_TYPE_RGBA;
+  format.cColorBits = 24;
+  format.cDepthBits = 24;
+  format.iLayerType = PFD_MAIN_PLANE;
+  const int index = ChoosePixelFormat(dc, &format);
+  return index > 0 && SetPixelFormat(dc, index, &format);
+}
+
+}  // namespace
+
+std::exception_ptr TakeDrawError() {
+  std::exception_ptr error = pendingDrawError;
+  pendingDrawError = nullptr;
+  return error;
+}
+
+TWin32GLView::TWin32GLView(TGLViewControl& control, TWin32FormPeer& formPeer)
+    : TWin32ControlPeer(control, nullptr, formPeer) {
+  formPeer.SetGLView(this);
+}
+
+TWin32GLView::~TWin32GLView() {
+  CloseContext();
+  formPeer_.SetGLView(nullptr);
+  if (dc_) ReleaseDC(FormWindow(), dc_);
+}
+
+HWND TWin32GLView::FormWindow() const { return formPeer_.Window(); }
+
+void TWin32GLView::VisibleChanged() {
+  if (!control_.Visible()) CloseContext();
+  TWin32ControlPeer::VisibleChanged();
+}
+
+void TWin32GLView::Invalidate() {
+  if (!FormWindow()) return;
+  const RECT area = RectInShowingWindow(control_);
+  InvalidateRect(FormWindow(), &area, FALSE);
+}
+
+bool TWin32GLView::MakeCurrent() {
+  const HWND window = FormWindow();
+  if (!window) return false;
+  if (!dc_) {
+    dc_ = GetDC(window);  // the form's class has its own device context: kept for the window's life
+    if (!dc_ || !SetGLPixelFormat(dc_)) {
+      ReportDiagnostic("OpenGL: no pixel format for the view (error " + std::to_string(GetLastError()) + ")");
+      return false;
+    }
+  }
+  if (!context_) {
+    context_ = wglCreateContext(dc_);
+    if (!context_ || !wglMakeCurrent(dc_, context_)) {
+      ReportDiagnostic("OpenGL: no context for the view (error " + std::to_string(GetLastError()) + ")");
+      if (context_) wglDeleteContext(context_);
+      context_ = nullptr;
+      return false;
+    }
+    DisableSwapWait();
+    return true;
+  }
+  return wglMakeCurrent(dc_, context_) != FALSE;
+}
+
+void TWin32GLView::Paint() {
+  PAINTSTRUCT paint{};
+  BeginPaint(FormWindow(), &paint);
+  EndPaint(FormWindow(), &paint);
+  auto& view = static_cast<TGLViewControl&>(control_);
+  if (!view.OnRender || !IsWindowVisible(FormWindow()) || !MakeCurrent()) return;
+  RECT client{};
+  GetClientRect(FormWindow(), &client);
+  const RECT area = RectInShowingWindow(view);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  // GL counts rows from the bottom of the window.
+  glViewport(area.left, client.bottom - area.bottom, width, height);
+  try {
+    view.OnRender(width, height);
+  } catch (...) {
+    if (!pendingDrawError) pendingDrawError = std::current_exception();
+  }
+  SwapBuffers(dc_);
+}
+
+void TWin32GLView::CloseContext() {
+  if (!context_) return;
+  auto& view = static_cast<TGLViewControl&>(control_);
+  if (view.OnContextClosing && wglMakeCurrent(dc_, context_)) Guarded([&view] { view.OnContextClosing(); });
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context_);
+  context_ = nullptr;
+}
+
+void TWin32GLView::WindowGone() {
+  CloseContext();
+  dc_ = nullptr;  // the class's own device context went with the window
+}

@@ -1,0 +1,91 @@
+#include "Win32Hints.h"
+
+#include <commctrl.h>
+
+#include "Win32Controls.h"
+
+namespace {
+
+bool commonControlsLoaded = false;
+
+// The first version of the structure: every comctl32 takes it, with or without a manifest.
+TTTOOLINFOA ToolInfo(HWND window, UINT_PTR id, UINT flags) {
+  TTTOOLINFOA info{};
+  info.cbSize = TTTOOLINFOA_V1_SIZE;
+  info.uFlags = flags;
+  info.hwnd = window;
+  info.uId = id;
+  return info;
+}
+
+void CollectHinted(TWinControl& parent, std::vector<TControl*>& out) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Control(i);
+    if (!c->Hint.empty()) out.push_back(c);
+    if (auto* container = dynamic_cast<TWinControl*>(c)) CollectHinted(*container, out);
+  }
+}
+
+}  // namespace
+
+bool LoadCommonControls() {
+  if (commonControlsLoaded) return true;
+  // Loaded at run time rather than linked: the program needs nothing else from the library.
+  HMODULE library = LoadLibraryA("comctl32.dll");
+  if (!library) return false;
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  commonControlsLoaded = init && init(&classes);
+  return commonControlsLoaded;
+}
+
+TWin32Hints::TWin32Hints(HWND formWindow, TForm& form) {
+  if (!LoadCommonControls()) return;
+  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, formWindow, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  if (!tooltip_) return;
+  SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
+  std::vector<TControl*> hinted;
+  CollectHinted(form, hinted);
+  for (TControl* control : hinted) Add(*control);
+}
+
+TWin32Hints::~TWin32Hints() {
+  if (tooltip_) DestroyWindow(tooltip_);
+}
+
+void TWin32Hints::Add(TControl& control) {
+  auto* peer = dynamic_cast<TWin32ControlPeer*>(control.Peer());
+  TTTOOLINFOA info{};
+  if (peer && peer->Window()) {
+    info = ToolInfo(peer->Window(), reinterpret_cast<UINT_PTR>(peer->Window()), TTF_IDISHWND | TTF_SUBCLASS);
+  } else {
+    HWND shownIn = WindowShowing(control);
+    if (!shownIn) return;
+    info = ToolInfo(shownIn, areas_.size() + 1, TTF_SUBCLASS);
+    info.rect = RectInShowingWindow(control);
+    areas_.push_back({&control, shownIn, info.uId});
+  }
+  info.lpszText = const_cast<char*>(control.Hint.c_str());  // copied by the tooltip
+  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TWin32Hints::Update() {
+  for (const TArea& area : areas_) {
+    TTTOOLINFOA info = ToolInfo(area.Window, area.Id, 0);
+    info.rect = RectInShowingWindow(*area.Control);
+    SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+void TWin32Hints::Remove(const TControl& control) {
+  for (auto area = areas_.begin(); area != areas_.end(); ++area) {
+    if (area->Control != &control) continue;
+    TTTOOLINFOA info = ToolInfo(area->Window, area->Id, 0);
+    SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    areas_.erase(area);
+    return;
+  }
+}

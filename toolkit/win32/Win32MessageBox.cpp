@@ -1,0 +1,42 @@
+#include "Win32MessageBox.h"
+
+#include "Win32FormPeer.h"
+
+namespace {
+
+int openBoxes = 0;
+
+// The box runs its own message loop; this timer keeps the application's idle work (the clock's
+// frames) going in it, as between events of our own loop.
+void CALLBACK IdleDuringBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (!Application || !Application->OnIdle) return;
+  bool done = true;
+  Application->Guard([&] { Application->OnIdle(Application, done); });
+}
+
+// The box belongs to the window the user is working in, when that is one of ours, so that it
+// stays above it (a top-most saver window too) and takes its input.
+HWND OwnerWindow() {
+  HWND active = GetActiveWindow();
+  TWin32FormPeer* peer = TWin32FormPeer::OfWindow(active);
+  return peer && IsWindowVisible(peer->Window()) ? peer->Window() : nullptr;
+}
+
+}  // namespace
+
+int OpenMessageBoxes() { return openBoxes; }
+
+void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) {
+  UINT style = MB_OK | MB_SETFOREGROUND;
+  if (icon == TMessageIcon::Error) style |= MB_ICONERROR;
+  if (icon == TMessageIcon::Information) style |= MB_ICONINFORMATION;
+  const HWND owner = OwnerWindow();
+  if (!owner) style |= MB_TASKMODAL | MB_TOPMOST;
+  // Only the outermost box runs the idle work, so that a failing idle handler can't open boxes
+  // without end.
+  ++openBoxes;
+  const UINT_PTR idleTimer = openBoxes == 1 ? SetTimer(nullptr, 0, 15, IdleDuringBox) : 0;
+  MessageBoxA(owner, text.c_str(), caption.c_str(), style);
+  if (idleTimer) KillTimer(nullptr, idleTimer);
+  --openBoxes;
+}
