@@ -23,11 +23,6 @@
 #include "linux/FltkFormPeer.h"
 #include "toolkit/XvfbServer.h"
 
-// X.h (through the FLTK peer's header) names the mouse buttons Button1 and Button2, as the
-// dialog names its Save and Close buttons.
-#undef Button1
-#undef Button2
-
 namespace {
 
 class SettingsDialog : public ::testing::Test {
