@@ -78,3 +78,15 @@ scr_pointer_at() {
   sleep 0.5
   "$E2E_DIR/cursor_name"
 }
+
+# Types a key at the window once it has the keyboard focus (up to 5 s: on a busy machine the
+# window manager hands it over some time after the window shows, and a key typed before goes
+# to the window that had it).
+scr_key_to() {
+  local window=$1 key=$2 i
+  for i in $(seq 50); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
+    sleep 0.1
+  done
+  xdotool key "$key"
+}

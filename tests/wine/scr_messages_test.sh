@@ -35,9 +35,9 @@ expect_box() {
     awk -v r="$red" 'BEGIN { exit !(r == 0) }' || fail "an icon in the plain box ($red red pixels)"
   fi
   xdotool key Return
-  scr_wait_window "$SCR_CAPTION" "$screen" >/dev/null
+  clock=$(scr_wait_window "$SCR_CAPTION" "$screen")
   sleep 1
-  xdotool key q
+  scr_key_to "$clock" q
   wait_exit "$SCR_PID" 15 || fail "a typed key did not end the saver after the box"
   [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
 }

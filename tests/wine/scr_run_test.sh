@@ -52,20 +52,20 @@ near=$(gold_pixels "$E2E_DIR/near.png") far=$(gold_pixels "$E2E_DIR/far.png")
 awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < n / 3) }' || fail "the wheel did not move the camera out ($near gold pixels, then $far)"
 note "the wheel moved the camera out ($near gold pixels, then $far)"
 
-xdotool key q
+scr_key_to "$win" q
 wait_exit "$first" 15 || fail "a typed key did not end the saver"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"
 note "a typed key ended it"
 
 scr_run /x 5
-scr_wait_window "$SCR_CAPTION" "$screen" >/dev/null
+picture=$(scr_wait_window "$SCR_CAPTION" "$screen")
 sleep 1
 screenshot "$E2E_DIR/picture.png"
 # The preview picture at natural size in the top-left corner, the button-face grey elsewhere.
 corner=$(brightness "$E2E_DIR/picture.png" "150x110+1+1")
 [ "$(pixel "$E2E_DIR/picture.png" 500 400)" = 212,208,200 ] || fail "no grey window: $(pixel "$E2E_DIR/picture.png" 500 400)"
 awk -v c="$corner" 'BEGIN { exit !(c < 0.35) }' || fail "no picture in the corner (brightness $corner)"
-xdotool key space
+scr_key_to "$picture" space
 wait_exit "$SCR_PID" 10 || fail "a typed key did not close the picture window"
 [ "$EXIT_STATUS" = 0 ] || fail "the picture window ended with $EXIT_STATUS"
 note "/x 5: the full-screen picture window, closed by a key"
