@@ -53,5 +53,13 @@ class TBackend {
 };
 
 TBackend& Backend();
+
+// Runs a handler of the program's from an event: its errors go to the application's error box
+// while there is an application.
+template <class Handler>
+void Guarded(Handler handler) {
+  if (Application) Application->Guard(handler);
+  else handler();
+}
 // Installs a backend (not owned); nullptr restores the headless one.
 void SetBackend(TBackend* backend);

@@ -63,3 +63,11 @@ void AlignControls(TWinControl& parent, int width, int height) {
     if (auto* container = dynamic_cast<TWinControl*>(parent.Control(i)))
       AlignControls(*container, container->Width, container->Height);
 }
+
+void ClientSizeOf(const TForm& form, int& width, int& height) {
+  const bool frameless = form.BorderStyle == bsNone;
+  width = frameless ? form.Width : form.ClientWidth;
+  height = frameless ? form.Height : form.ClientHeight;
+  if (width <= 0) width = form.Width > 0 ? form.Width : 1;
+  if (height <= 0) height = form.Height > 0 ? form.Height : 1;
+}

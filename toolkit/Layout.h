@@ -9,6 +9,10 @@
 // or a group box, a panel's area inside its bevels and border. In the parent's own pixels.
 TRect AlignArea(const TWinControl& parent, int width, int height);
 
+// The size of a form's window inside its frame: without a frame the whole form, with one its
+// client size; at least 1 x 1.
+void ClientSizeOf(const TForm& form, int& width, int& height);
+
 // Places the aligned children of parent (whose size is width x height) and, depth first, those
 // of every child container. Controls without alignment keep their bounds.
 void AlignControls(TWinControl& parent, int width, int height);

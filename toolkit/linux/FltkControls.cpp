@@ -10,21 +10,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "Backend.h"
 #include "DialogKeys.h"
 #include "EmbeddedResources.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkInput.h"
 #include "FltkLook.h"
-#include "FltkPictures.h"
+#include "Pictures.h"
 
 namespace {
-
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
-}
 
 // Panels, group boxes and other containers: their frame, then their children clipped to them.
 class TFltkContainer : public Fl_Group, public TControlLink {
@@ -212,22 +207,10 @@ class TFltkButton : public Fl_Button, public TControlLink {
         std::string error;
         if (!DecodePicture(EmbeddedResource(bitButton->GlyphResource), 16, glyph_, &error)) glyph_ = {};
       } else if (bitButton->Kind == bkOK) {
-        glyph_ = CheckMark();
+        glyph_ = CheckMarkGlyph();
       }
     }
     return glyph_.Width > 0 ? &glyph_ : nullptr;
-  }
-
-  // The toolkit's OK picture: a green tick on a clear 16 x 16 square.
-  static TRgbaPicture CheckMark() {
-    TRgbaPicture tick{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
-    auto set = [&tick](int px, int py) {
-      std::uint8_t* p = &tick.Rgba[size_t(py * 16 + px) * 4];
-      p[0] = 0, p[1] = 128, p[2] = 0, p[3] = 255;
-    };
-    for (int i = 0; i < 4; ++i) set(3 + i, 7 + i), set(3 + i, 8 + i);
-    for (int i = 0; i < 7; ++i) set(7 + i, 9 - i), set(7 + i, 10 - i);
-    return tick;
   }
 
   bool glyphLoaded_ = false;

@@ -12,29 +12,14 @@
 #include "FltkControls.h"
 #include "FltkInput.h"
 #include "FltkLook.h"
-#include "FltkPictures.h"
 #include "FltkWindowManager.h"
 #include "FormKeys.h"
 #include "Layout.h"
+#include "Pictures.h"
 #include "PointerDisplayCount.h"
 #include "X11Window.h"
 
 namespace {
-
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
-}
-
-// Without a frame the client area is the whole window; with one, the form keeps its client size.
-void ClientSizeOf(const TForm& form, int& width, int& height) {
-  const bool frameless = form.BorderStyle == bsNone;
-  width = frameless ? form.Width : form.ClientWidth;
-  height = frameless ? form.Height : form.ClientHeight;
-  if (width <= 0) width = form.Width > 0 ? form.Width : 1;
-  if (height <= 0) height = form.Height > 0 ? form.Height : 1;
-}
 
 bool IsFrameResizable(const TForm& form) { return form.BorderStyle == bsSizeable; }
 

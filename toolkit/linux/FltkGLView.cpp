@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "Backend.h"
 #include "FltkInput.h"
 
 namespace {
@@ -28,12 +29,6 @@ void DisableSwapWait() {
   }
   if (auto mesa = reinterpret_cast<SwapIntervalMesa>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA"))))
     mesa(0);
-}
-
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OffscreenGL.h"
+#include "OffscreenReadback.h"
 
 namespace {
 
@@ -194,23 +195,7 @@ void TOffscreenWgl::MakeCurrent() {
 std::vector<std::uint8_t> TOffscreenWgl::ReadPixels() {
   if (wglGetCurrentContext() != context_) MakeCurrent();
   fbo_.BindFramebuffer(kReadFramebuffer, framebuffer_);
-  glFinish();
-  const size_t rowBytes = size_t(width_) * 4;
-  std::vector<std::uint8_t> bottomUp(rowBytes * size_t(height_));
-  // Tightly packed rows whatever pixel-store state the drawing code left behind.
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glPopClientAttrib();
-
-  // GL's first row is the bottom one.
-  std::vector<std::uint8_t> topDown(bottomUp.size());
-  for (int row = 0; row < height_; ++row)
-    std::copy_n(bottomUp.data() + size_t(height_ - 1 - row) * rowBytes, rowBytes, topDown.data() + size_t(row) * rowBytes);
-  return topDown;
+  return ReadFramebufferTopDown(width_, height_);
 }
 
 }  // namespace

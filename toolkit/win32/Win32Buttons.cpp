@@ -6,18 +6,6 @@
 
 namespace {
 
-// The toolkit's OK picture: a green tick on a clear 16 x 16 square.
-TRgbaPicture CheckMark() {
-  TRgbaPicture tick{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
-  auto set = [&tick](int px, int py) {
-    std::uint8_t* p = &tick.Rgba[size_t(py * 16 + px) * 4];
-    p[0] = 0, p[1] = 128, p[2] = 0, p[3] = 255;
-  };
-  for (int i = 0; i < 4; ++i) set(3 + i, 7 + i), set(3 + i, 8 + i);
-  for (int i = 0; i < 7; ++i) set(7 + i, 9 - i), set(7 + i, 10 - i);
-  return tick;
-}
-
 // The default button looks active while no other button has the focus.
 bool ShowsAsDefault(TButton& button) {
   TForm* form = FormOfControl(&button);
@@ -33,9 +21,9 @@ const TRgbaPicture* TWin32ButtonPeer::Glyph() {
   if (!glyphLoaded_) {
     glyphLoaded_ = true;
     if (!bitButton->GlyphResource.empty()) {
-      if (!DecodePngPicture(EmbeddedResource(bitButton->GlyphResource), glyph_, nullptr)) glyph_ = {};
+      if (!DecodePicture(EmbeddedResource(bitButton->GlyphResource), 16, glyph_, nullptr)) glyph_ = {};
     } else if (bitButton->Kind == bkOK) {
-      glyph_ = CheckMark();
+      glyph_ = CheckMarkGlyph();
     }
   }
   return glyph_.Width > 0 ? &glyph_ : nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "Backend.h"
 #include "Win32Buttons.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
@@ -18,12 +19,6 @@ const char kContainerClass[] = "ZindleClockContainer";
 std::unordered_map<HWND, TWin32ControlPeer*> peerOfWindow;
 // The control that a mouse button went down on: it gets the moves and the release.
 TControl* pressedControl = nullptr;
-
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
-}
 
 bool IsGraphic(const TControl& control) {
   return dynamic_cast<const TLabel*>(&control) || dynamic_cast<const TImage*>(&control);

@@ -20,21 +20,6 @@ namespace {
 std::unordered_map<HWND, TWin32FormPeer*> formOfWindow;
 std::vector<TWin32FormPeer*> allForms;
 
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
-}
-
-// Without a frame the client area is the whole window; with one, the form keeps its client size.
-void ClientSizeOf(const TForm& form, int& width, int& height) {
-  const bool frameless = form.BorderStyle == bsNone;
-  width = frameless ? form.Width : form.ClientWidth;
-  height = frameless ? form.Height : form.ClientHeight;
-  if (width <= 0) width = form.Width > 0 ? form.Width : 1;
-  if (height <= 0) height = form.Height > 0 ? form.Height : 1;
-}
-
 void ForgetChildWindows(TWinControl& parent) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl* control = parent.Control(i);
@@ -213,7 +198,7 @@ void TWin32FormPeer::SetIcon() {
   if (form_.IconResource.empty() || !window_) return;
   TRgbaPicture icon;
   std::string error;
-  if (!DecodePngPicture(EmbeddedResource(form_.IconResource), icon, &error)) {
+  if (!DecodePicture(EmbeddedResource(form_.IconResource), 32, icon, &error)) {
     ReportDiagnostic(form_.Caption + ": icon \"" + form_.IconResource + "\": " + error);
     return;
   }

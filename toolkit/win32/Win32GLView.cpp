@@ -2,18 +2,13 @@
 
 #include <GL/gl.h>
 
+#include "Backend.h"
 #include "Diagnostics.h"
 #include "Win32FormPeer.h"
 
 namespace {
 
 std::exception_ptr pendingDrawError;
-
-template <class Handler>
-void Guarded(Handler handler) {
-  if (Application) Application->Guard(handler);
-  else handler();
-}
 
 // Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
 // context current.

@@ -1,12 +1,8 @@
 #include "Win32Pictures.h"
 
-#include <png.h>
-
 #include <algorithm>
 
 namespace {
-
-constexpr int kMaxSide = 4096;  // larger pictures are no icon or glyph: refuse, don't allocate
 
 BITMAPINFO TopDownBitmapInfo(int width, int height, int bits) {
   BITMAPINFO info{};
@@ -39,28 +35,6 @@ std::vector<std::uint8_t> BgrRows(int width, int height, const std::uint8_t* pix
 }
 
 }  // namespace
-
-bool DecodePngPicture(std::string_view bytes, TRgbaPicture& picture, std::string* error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    if (error) *error = std::string("damaged PNG picture: ") + image.message;
-    return false;
-  }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    if (error) *error = "PNG picture of an unreasonable size";
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    if (error) *error = std::string("damaged PNG picture: ") + image.message;
-    return false;
-  }
-  picture = {int(image.width), int(image.height), std::move(rgba)};
-  return true;
-}
 
 HICON IconOfPicture(const TRgbaPicture& picture) {
   // A 32-bit colour bitmap whose alpha the icon takes over; the mask is required all the same,

@@ -1,5 +1,5 @@
-// Pictures on Win32: the built-in PNG resources decoded for window icons and button glyphs, and
-// pixel arrays drawn into a device context.
+// Pictures on Win32: window icons of decoded pictures, and pixel arrays drawn into a device
+// context.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Pictures.h"
 #include "PlatformTypes.h"
 
-struct TRgbaPicture {
-  int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Rgba;  // top row first, 4 bytes a pixel, straight alpha
-};
-
-// A PNG picture; false with a message in *error (may be nullptr) when the bytes are no PNG or
-// are damaged.
-bool DecodePngPicture(std::string_view bytes, TRgbaPicture& picture, std::string* error);
 // An icon of the picture (its alpha as the icon's transparency); nullptr when GDI refuses.
 HICON IconOfPicture(const TRgbaPicture& picture);
 

@@ -1,4 +1,4 @@
-#include "FltkPictures.h"
+#include "Pictures.h"
 
 #include <png.h>
 
@@ -146,4 +146,15 @@ bool DecodePicture(std::string_view bytes, int preferredSize, TRgbaPicture& pict
     return DecodeDib(bytes.substr(14), false, pixelsAt - 14, picture, error);
   }
   return Fail(error, bytes.empty() ? "no picture data" : "unknown picture format");
+}
+
+TRgbaPicture CheckMarkGlyph() {
+  TRgbaPicture tick{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+  auto set = [&tick](int px, int py) {
+    std::uint8_t* p = &tick.Rgba[size_t(py * 16 + px) * 4];
+    p[0] = 0, p[1] = 128, p[2] = 0, p[3] = 255;
+  };
+  for (int i = 0; i < 4; ++i) set(3 + i, 7 + i), set(3 + i, 8 + i);
+  for (int i = 0; i < 7; ++i) set(7 + i, 9 - i), set(7 + i, 10 - i);
+  return tick;
 }

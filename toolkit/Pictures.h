@@ -1,4 +1,4 @@
-// Pictures the window backend shows (window icons, button glyphs), decoded from the bytes of a
+// Pictures the window backends show (window icons, button glyphs), decoded from the bytes of a
 // built-in resource: PNG, Windows icon (.ico, with PNG or bitmap images inside) or Windows
 // bitmap (.bmp).
 #pragma once
@@ -17,3 +17,6 @@ struct TRgbaPicture {
 // tie). Returns false with a message in *error (may be nullptr) when the bytes are no picture
 // of these kinds or are damaged.
 bool DecodePicture(std::string_view bytes, int preferredSize, TRgbaPicture& picture, std::string* error);
+
+// The toolkit's OK glyph: a green tick on a clear 16 x 16 square.
+TRgbaPicture CheckMarkGlyph();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/FltkPictures.h"
+#include "Pictures.h"
 
 namespace {
 
