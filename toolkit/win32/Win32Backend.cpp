@@ -20,10 +20,7 @@ void CALLBACK TimerFired(HWND, UINT, UINT_PTR id, DWORD) {
   if (found == timerOfId.end()) return;
   TTimer* timer = found->second;
   // The system repeats the timer by itself; the handler may stop or even delete it.
-  if (timer->OnTimer) {
-    if (Application) Application->Guard([timer] { timer->OnTimer(timer); });
-    else timer->OnTimer(timer);
-  }
+  if (timer->OnTimer) Guarded([timer] { timer->OnTimer(timer); });
 }
 
 // An error raised while a view drew shows once the drawing is over (and no box is open yet).
