@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -280,23 +279,10 @@ bool TOffscreenEgl::Initialize(std::string* error) {
   return true;
 }
 
-// The longest side the context draws: its renderbuffers' limit (where it has them) and its
-// viewport's, whichever is smaller.
-GLint LargestSide() {
-  GLint viewport[2] = {0, 0}, renderbuffer = 0;
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);  // 0 without framebuffer objects
-  GLint largest = std::min(viewport[0], viewport[1]);
-  if (renderbuffer > 0 && (largest <= 0 || renderbuffer < largest)) largest = renderbuffer;
-  return largest;
-}
-
 bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
   // Before any allocation: a size the renderer can't give fails here, not in the drawing.
-  const GLint maxSize = LargestSide();
-  if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
-    *error = "offscreen OpenGL: " + std::to_string(width_) + "x" + std::to_string(height_) +
-             " is larger than the renderer's limit of " + std::to_string(maxSize) + " pixels a side";
+  if (std::string problem = OffscreenSizeProblem(width_, height_); !problem.empty()) {
+    *error = problem;
     return false;
   }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

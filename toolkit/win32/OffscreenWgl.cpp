@@ -8,7 +8,6 @@
 #include <GL/gl.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +20,7 @@ namespace {
 // GL 3.0 and ARB_framebuffer_object names; the EXT entry points take the same values.
 constexpr GLenum kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kRenderbuffer = 0x8D41,
                  kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00, kDepthComponent24 = 0x81A6,
-                 kFramebufferComplete = 0x8CD5, kMaxRenderbufferSize = 0x84E8;
+                 kFramebufferComplete = 0x8CD5;
 
 using TGenProc = void(APIENTRY*)(GLsizei, GLuint*);
 using TBindProc = void(APIENTRY*)(GLenum, GLuint);
@@ -137,14 +136,8 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
 
 bool TOffscreenWgl::CreateFramebuffer(std::string* error) {
   // Before any allocation: a size the renderer can't give fails here, not in the drawing.
-  GLint viewport[2] = {0, 0}, renderbuffer = 0;
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  glGetIntegerv(kMaxRenderbufferSize, &renderbuffer);
-  GLint largest = std::min(viewport[0], viewport[1]);
-  if (renderbuffer > 0 && (largest <= 0 || renderbuffer < largest)) largest = renderbuffer;
-  if (largest > 0 && (width_ > largest || height_ > largest)) {
-    *error = "offscreen OpenGL: " + Size(width_, height_) + " is larger than the renderer's limit of " +
-             std::to_string(largest) + " pixels a side";
+  if (std::string problem = OffscreenSizeProblem(width_, height_); !problem.empty()) {
+    *error = problem;
     return false;
   }
   if (!fbo_.Load("") && !fbo_.Load("EXT")) {
