@@ -10,9 +10,17 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 started=$SECONDS
 
+# ctest prints a skipped test's output nowhere; the reason it gave ("SKIP: ...") belongs in the log.
+show_skipped() {
+  awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^<end of output>/{out=0; if (skip) printf "%s skipped:\n%s", name, buf}
+    out{buf=buf $0 "\n"; if (/^SKIP: /) skip=1} /^Output:/{out=1; skip=0; buf=""; getline}' \
+    "$1/Testing/Temporary/LastTest.log"
+}
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+show_skipped build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZC_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
@@ -21,6 +29,7 @@ cmake --build build-sanitize -j "$jobs"
   LSAN_OPTIONS=suppressions=$PWD/../tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" -L 'unit|render|sanitized')
+show_skipped build-sanitize
 linux=$SECONDS
 
 tests/wine/run-wine-tests.sh build-windows

@@ -26,23 +26,39 @@ timeout: 0:30:00
 programs: GL: $SAVER_DIR/bin/zindleclock -root -text "Daemon" \\n
 EOF
 chown -R nobody:nogroup "$SAVER_DIR/home"
-as_nobody() {
-  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME="$SAVER_DIR/home" DISPLAY="$DISPLAY" \
-    PATH=/usr/bin:/bin "$@"
-}
+nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+  env -i HOME="$SAVER_DIR/home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin)
+as_nobody() { "${nobody[@]}" "$@"; }
 clock_pids() { pgrep -f "^$SAVER_DIR/bin/zindleclock" || true; }
 
-as_nobody xscreensaver -no-splash -verbose >"$E2E_DIR/daemon.log" 2>&1 &
-E2E_PIDS+=($!)
-for i in $(seq 100); do as_nobody xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+daemon_log() { sed 's/^/daemon: /' "$E2E_DIR/daemon.log" >&2; }
+daemon_fail() { daemon_log; fail "$@"; }
 
-as_nobody xscreensaver-command -activate >/dev/null
+# Until the daemon answers, our program has not run: a daemon that never comes up says nothing
+# about the clock, so the test is skipped (ctest's SKIP_RETURN_CODE) with the daemon's own words.
+# Not through the function: $! is then the daemon itself, which cleanup stops.
+"${nobody[@]}" xscreensaver -no-splash -verbose >"$E2E_DIR/daemon.log" 2>&1 &
+daemon=$!
+E2E_PIDS+=($daemon)
+for i in $(seq 300); do
+  as_nobody xscreensaver-command -version >/dev/null 2>&1 && break
+  running "$daemon" || break
+  sleep 0.1
+done
+if ! as_nobody xscreensaver-command -version >/dev/null 2>&1; then
+  daemon_log
+  running "$daemon" && why="did not answer in 30 s" || why="ended at start-up"
+  echo "SKIP: the XScreenSaver daemon $why; the clock was not run" >&2
+  exit 77
+fi
+
+as_nobody xscreensaver-command -activate >/dev/null || daemon_fail "the daemon refused to activate"
 for i in $(seq 100); do [ -n "$(clock_pids)" ] && break; sleep 0.1; done
 pid=$(clock_pids)
-[ -n "$pid" ] || fail "the daemon started no clock: $(tail -5 "$E2E_DIR/daemon.log")"
+[ -n "$pid" ] || daemon_fail "the daemon started no clock"
 window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
-[ -n "$window" ] || fail "the clock runs without the daemon's window"
-grep -q "on window $window" "$E2E_DIR/daemon.log" || fail "not the daemon's window $window: $(grep forked "$E2E_DIR/daemon.log")"
+[ -n "$window" ] || daemon_fail "the clock runs without the daemon's window"
+grep -q "on window $window" "$E2E_DIR/daemon.log" || daemon_fail "not the daemon's window $window"
 # Our window inside the daemon's, drawing: a sky, and a picture that moves.
 for i in $(seq 100); do
   xwininfo -children -id "$window" 2>/dev/null | grep -q "child" && break
@@ -55,19 +71,19 @@ for i in $(seq 60); do
   awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' && break
   sleep 0.5
 done
-awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' || fail "a flat screen under the daemon (deviation $std)"
+awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' || daemon_fail "a flat screen under the daemon (deviation $std)"
 sleep 0.5
 screenshot "$E2E_DIR/daemon2.png"
 IFS=, read -r r g b <<<"$(pixel "$E2E_DIR/daemon1.png" 1000 20)"
-((b > r + 40 && b > 150)) || fail "no sky on the daemon's screen: $r,$g,$b"
+((b > r + 40 && b > 150)) || daemon_fail "no sky on the daemon's screen: $r,$g,$b"
 changed=$(/usr/bin/compare -metric AE -fuzz 5% "$E2E_DIR/daemon1.png" "$E2E_DIR/daemon2.png" null: 2>&1 || true)
-((${changed%% *} > 200)) || fail "the clock does not move under the daemon ($changed pixels changed)"
+((${changed%% *} > 200)) || daemon_fail "the clock does not move under the daemon ($changed pixels changed)"
 note "the daemon runs the clock in its window $window"
 
 as_nobody xscreensaver-command -deactivate >/dev/null
 for i in $(seq 100); do [ -z "$(clock_pids)" ] && break; sleep 0.1; done
-[ -z "$(clock_pids)" ] || fail "the clock still runs after deactivation"
-grep -Eq "X Error|X error|Bad[A-Z][a-z]+ \(" "$E2E_DIR/daemon.log" && fail "an X error: $(grep -E "X Error|X error" "$E2E_DIR/daemon.log")"
+[ -z "$(clock_pids)" ] || daemon_fail "the clock still runs after deactivation"
+grep -Eq "X Error|X error|Bad[A-Z][a-z]+ \(" "$E2E_DIR/daemon.log" && daemon_fail "an X error"
 grep -Eq "zindleclock.*(signal|crashed|exited with status [1-9])" "$E2E_DIR/daemon.log" &&
-  fail "the clock did not end cleanly: $(grep zindleclock "$E2E_DIR/daemon.log" | tail -3)"
+  daemon_fail "the clock did not end cleanly"
 note "deactivation ends it cleanly and leaves no process"
