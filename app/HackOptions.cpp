@@ -116,24 +116,32 @@ std::string ChooseHackWindow(const THackOptions& options, const char* environmen
   return {};
 }
 
-std::string ProgramHelp() {
-  return "3D Zindle Clock 2: an animated 3D clock screensaver.\n"
-         "\n"
-         "Screensaver switches (only the second character of the first argument counts):\n"
-         "  zindleclock [/c]           the settings dialog: the clock's title\n"
-         "  zindleclock /s             the clock, full screen; a typed key ends it\n"
-         "  zindleclock /p WINDOW-ID   the preview picture inside that window (decimal id)\n"
-         "  zindleclock /a WINDOW-ID   password change (nothing to change on Linux)\n"
-         "\n"
-         "As an XScreenSaver saver (\"hack\"):\n"
-         "  zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]\n"
-         "  -root                draw into $XSCREENSAVER_WINDOW, or the root window when unset\n"
-         "  -window-id ID        draw into window ID (decimal, or hex with 0x)\n"
-         "  -text TEXT           the title for this run instead of the stored one\n"
-         "  -delay MICROSECONDS  sleep after each frame (default 20000; 0: no pause)\n"
-         "  -fps                 show the frame rate\n"
-         "  It ends on SIGTERM or SIGINT, or when its window goes away.\n"
-         "\n"
-         "  zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n"
-         "  zindleclock --help | --version\n";
+std::string ProgramHelp(THelpSystem system) {
+  const bool x11 = system == THelpSystem::X11;
+  std::string help =
+      "3D Zindle Clock 2: an animated 3D clock screensaver.\n"
+      "\n"
+      "Screensaver switches (only the second character of the first argument counts):\n"
+      "  zindleclock [/c]           the settings dialog: the clock's title\n"
+      "  zindleclock /s             the clock, full screen; a typed key ends it\n"
+      "  zindleclock /p WINDOW-ID   the preview picture inside that window (decimal id)\n";
+  help += x11 ? "  zindleclock /a WINDOW-ID   password change (nothing to change on Linux)\n"
+              : "  zindleclock /a WINDOW-ID   the system's screensaver password change\n";
+  if (x11) {
+    help +=
+        "\n"
+        "As an XScreenSaver saver (\"hack\"):\n"
+        "  zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]\n"
+        "  -root                draw into $XSCREENSAVER_WINDOW, or the root window when unset\n"
+        "  -window-id ID        draw into window ID (decimal, or hex with 0x)\n"
+        "  -text TEXT           the title for this run instead of the stored one\n"
+        "  -delay MICROSECONDS  sleep after each frame (default 20000; 0: no pause)\n"
+        "  -fps                 show the frame rate\n"
+        "  It ends on SIGTERM or SIGINT, or when its window goes away.\n";
+  }
+  help +=
+      "\n"
+      "  zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n"
+      "  zindleclock --help | --version\n";
+  return help;
 }

@@ -52,5 +52,7 @@ std::optional<std::uint32_t> ParseWindowId(const std::string& text);
 // message for a variable that holds no window id.
 std::string ChooseHackWindow(const THackOptions& options, const char* environmentValue, std::uint32_t& window);
 
-// The text that --help prints.
-std::string ProgramHelp();
+// The text that --help prints. Hack mode exists only on X11; only Windows has a password to
+// change (on X11 the system's locker owns it).
+enum class THelpSystem { X11, Windows };
+std::string ProgramHelp(THelpSystem system);

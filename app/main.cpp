@@ -18,13 +18,19 @@
 #include "System.h"
 #include "Unit1.h"
 
+#ifdef _WIN32
+constexpr THelpSystem kHelpSystem = THelpSystem::Windows;
+#else
+constexpr THelpSystem kHelpSystem = THelpSystem::X11;
+#endif
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   switch (ClassifyCommandLine(args)) {
     case TProgramRequest::Snapshot:
       return RunSnapshotCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     case TProgramRequest::Help:
-      std::fputs(ProgramHelp().c_str(), stdout);
+      std::fputs(ProgramHelp(kHelpSystem).c_str(), stdout);
       return 0;
     case TProgramRequest::Version:
       std::printf("zindleclock %s\n", ZC_VERSION);

@@ -1,5 +1,6 @@
 // Hack mode's command line: which command lines are hack mode at all, its options with their
-// values and mistakes, window ids as X tools write them, and the window it draws into.
+// values and mistakes, window ids as X tools write them, and the window it draws into; the help
+// text of each system.
 #include <gtest/gtest.h>
 
 #include "HackOptions.h"
@@ -163,6 +164,30 @@ TEST(HackOptions, TheWindowToDrawInto) {
     std::uint32_t window = 12345;
     EXPECT_EQ(ChooseHackWindow(options, c.environment, window), c.message) << Shown(c.args);
     EXPECT_EQ(window, c.window) << Shown(c.args) << " with " << (c.environment ? c.environment : "(unset)");
+  }
+}
+
+// Each system's --help tells the command lines that system answers, and none it does not.
+TEST(ProgramHelp, TellsWhatEachSystemAnswers) {
+  struct Case {
+    THelpSystem system;
+    std::vector<std::string> told, untold;
+  };
+  const Case cases[] = {
+      {THelpSystem::X11,
+       {"zindleclock /s", "zindleclock /p WINDOW-ID", "nothing to change on Linux", "-root | -window-id ID",
+        "-delay MICROSECONDS", "-fps", "--snapshot FILE.png", "--help | --version"},
+       {"system's screensaver password"}},
+      {THelpSystem::Windows,
+       {"zindleclock /s", "zindleclock /p WINDOW-ID", "system's screensaver password change",
+        "--snapshot FILE.png", "--help | --version"},
+       {"Linux", "XScreenSaver", "-root", "-window-id", "-delay", "-fps", "SIGTERM"}},
+  };
+  for (const Case& c : cases) {
+    const std::string help = ProgramHelp(c.system);
+    const char* name = c.system == THelpSystem::X11 ? "X11" : "Windows";
+    for (const std::string& text : c.told) EXPECT_NE(help.find(text), std::string::npos) << name << ": " << text;
+    for (const std::string& text : c.untold) EXPECT_EQ(help.find(text), std::string::npos) << name << ": " << text;
   }
 }
 
