@@ -8,16 +8,12 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "OffscreenFramebuffer.h"
 #include "OffscreenGL.h"
-#include "OffscreenReadback.h"
 
 namespace {
 
@@ -29,17 +25,6 @@ struct TSharedDisplay {
   std::string platform;  // which route gave the display, for messages
 };
 TSharedDisplay sharedDisplay;
-
-bool HasExtension(const char* list, const char* name) {
-  if (!list) return false;
-  const size_t length = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-    const bool startsWord = p == list || p[-1] == ' ';
-    const bool endsWord = p[length] == ' ' || p[length] == '\0';
-    if (startsWord && endsWord) return true;
-  }
-  return false;
-}
 
 std::string EglErrorText(EGLint code) {
   switch (code) {
@@ -79,7 +64,7 @@ bool AcquireDisplay(std::string* error) {
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   std::string tried;
 
-  if (getPlatformDisplay && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+  if (getPlatformDisplay && ExtensionListHas(clientExtensions, "EGL_MESA_platform_surfaceless")) {
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (InitializeDisplay(display)) {
       sharedDisplay = {display, "surfaceless"};
@@ -89,7 +74,7 @@ bool AcquireDisplay(std::string* error) {
   }
 
   auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-  if (getPlatformDisplay && queryDevices && HasExtension(clientExtensions, "EGL_EXT_platform_device")) {
+  if (getPlatformDisplay && queryDevices && ExtensionListHas(clientExtensions, "EGL_EXT_platform_device")) {
     EGLDeviceEXT devices[8];
     EGLint count = 0;
     if (queryDevices(8, devices, &count)) {
@@ -114,56 +99,6 @@ bool AcquireDisplay(std::string* error) {
   return false;
 }
 
-// Framebuffer-object entry points: the ARB names (core since 3.0) or the EXT ones; the enum
-// values are the same for both.
-struct TFramebufferFunctions {
-  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
-  PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
-
-  bool Load(const char* suffix) {
-    auto get = [suffix](const char* name) { return eglGetProcAddress((std::string(name) + suffix).c_str()); };
-    GenFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
-    DeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
-    BindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
-    GenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
-    DeleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
-    BindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
-    RenderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
-    FramebufferRenderbuffer =
-        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
-    CheckFramebufferStatus =
-        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
-    return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers &&
-           DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage && FramebufferRenderbuffer &&
-           CheckFramebufferStatus;
-  }
-};
-
-std::string Hex(GLenum value) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%04X", unsigned(value));
-  return hex;
-}
-
-std::string GlErrorText(GLenum code) { return "GL error " + Hex(code); }
-
-std::string FramebufferStatusText(GLenum status) {
-  switch (status) {
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "incomplete attachment";
-    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "missing attachment";
-    case GL_FRAMEBUFFER_UNSUPPORTED: return "unsupported format combination";
-    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "incomplete multisample";
-    default: return "status " + Hex(status);
-  }
-}
-
 class TOffscreenEgl final : public TOffscreenGL {
  public:
   TOffscreenEgl(int width, int height) : width_(width), height_(height) {}
@@ -184,8 +119,7 @@ class TOffscreenEgl final : public TOffscreenGL {
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;  // only on the pbuffer route
-  TFramebufferFunctions fbo_;
-  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  TOffscreenFramebuffer framebuffer_;
 };
 
 TOffscreenEgl::~TOffscreenEgl() {
@@ -210,7 +144,7 @@ bool TOffscreenEgl::ChooseConfig(EGLint surfaceType, EGLConfig* config) {
 
 bool TOffscreenEgl::CreateContext(EGLConfig config) {
   const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
-  if (HasExtension(extensions, "EGL_KHR_create_context")) {
+  if (ExtensionListHas(extensions, "EGL_KHR_create_context")) {
     // Asking for the compatibility profile outright keeps fixed function on drivers whose
     // default would be a core profile.
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR,
@@ -234,7 +168,7 @@ bool TOffscreenEgl::Initialize(std::string* error) {
 
   // Surfaceless first: a context with no drawable, rendering into our framebuffer object.
   EGLConfig config = nullptr;
-  const bool surfaceless = HasExtension(eglQueryString(display_, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+  const bool surfaceless = ExtensionListHas(eglQueryString(display_, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
   bool current = false;
   if (surfaceless && ChooseConfig(0, &config) && CreateContext(config))
     current = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
@@ -280,61 +214,23 @@ bool TOffscreenEgl::Initialize(std::string* error) {
 }
 
 bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
-  // Before any allocation: a size the renderer can't give fails here, not in the drawing.
-  if (std::string problem = OffscreenSizeProblem(width_, height_); !problem.empty()) {
-    *error = problem;
-    return false;
+  const auto loader = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
+  switch (framebuffer_.Create(loader, width_, height_, error)) {
+    case TOffscreenFramebuffer::TOutcome::Made: return true;
+    case TOffscreenFramebuffer::TOutcome::NotOffered: return surface_ != EGL_NO_SURFACE;  // the pbuffer will do
+    case TOffscreenFramebuffer::TOutcome::Failed: return false;
   }
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  const bool core = version && std::atoi(version) >= 3;
-  const bool loaded = ((core || HasExtension(extensions, "GL_ARB_framebuffer_object")) && fbo_.Load("")) ||
-                      (HasExtension(extensions, "GL_EXT_framebuffer_object") && fbo_.Load("EXT"));
-  if (!loaded) {
-    // The pbuffer itself is a usable drawable of the right size.
-    if (surface_ != EGL_NO_SURFACE) return true;
-    *error = "offscreen OpenGL: the renderer offers no framebuffer objects (OpenGL " +
-             std::string(version ? version : "?") + ")";
-    return false;
-  }
-  // A clean error state, so that an error after the allocations below is theirs.
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-  fbo_.GenFramebuffers(1, &framebuffer_);
-  fbo_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  fbo_.GenRenderbuffers(1, &colorBuffer_);
-  fbo_.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  fbo_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  fbo_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  fbo_.GenRenderbuffers(1, &depthBuffer_);
-  fbo_.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  fbo_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-  fbo_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-  fbo_.BindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
-    *error = "offscreen OpenGL: could not allocate a " + std::to_string(width_) + "x" + std::to_string(height_) +
-             " framebuffer: " + (glError == GL_OUT_OF_MEMORY ? std::string("out of memory") : GlErrorText(glError));
-    return false;
-  }
-  const GLenum status = fbo_.CheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    *error = "offscreen OpenGL: the " + std::to_string(width_) + "x" + std::to_string(height_) +
-             " framebuffer object is incomplete: " + FramebufferStatusText(status);
-    return false;
-  }
-  glDrawBuffer(GL_COLOR_ATTACHMENT0);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  return true;
+  return false;
 }
 
 void TOffscreenEgl::MakeCurrent() {
   eglMakeCurrent(display_, surface_, surface_, context_);
-  if (framebuffer_) fbo_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  framebuffer_.Bind();
 }
 
 std::vector<std::uint8_t> TOffscreenEgl::ReadPixels() {
   if (eglGetCurrentContext() != context_) MakeCurrent();
-  if (framebuffer_) fbo_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  framebuffer_.BindForReading();
   return ReadFramebufferTopDown(width_, height_);
 }
 

@@ -12,46 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenFramebuffer.h"
 #include "OffscreenGL.h"
-#include "OffscreenReadback.h"
 
 namespace {
-
-// GL 3.0 and ARB_framebuffer_object names; the EXT entry points take the same values.
-constexpr GLenum kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kRenderbuffer = 0x8D41,
-                 kColorAttachment0 = 0x8CE0, kDepthAttachment = 0x8D00, kDepthComponent24 = 0x81A6,
-                 kFramebufferComplete = 0x8CD5;
-
-using TGenProc = void(APIENTRY*)(GLsizei, GLuint*);
-using TBindProc = void(APIENTRY*)(GLenum, GLuint);
-using TStorageProc = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
-using TAttachProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
-using TStatusProc = GLenum(APIENTRY*)(GLenum);
-
-// Framebuffer-object entry points, which opengl32.dll exports only through wglGetProcAddress:
-// the core names or the EXT ones.
-struct TFramebufferFunctions {
-  TGenProc GenFramebuffers = nullptr, GenRenderbuffers = nullptr;
-  TBindProc BindFramebuffer = nullptr, BindRenderbuffer = nullptr;
-  TStorageProc RenderbufferStorage = nullptr;
-  TAttachProc FramebufferRenderbuffer = nullptr;
-  TStatusProc CheckFramebufferStatus = nullptr;
-
-  bool Load(const std::string& suffix) {
-    auto get = [&suffix](const char* name) {
-      return reinterpret_cast<void*>(wglGetProcAddress((name + suffix).c_str()));
-    };
-    GenFramebuffers = reinterpret_cast<TGenProc>(get("glGenFramebuffers"));
-    GenRenderbuffers = reinterpret_cast<TGenProc>(get("glGenRenderbuffers"));
-    BindFramebuffer = reinterpret_cast<TBindProc>(get("glBindFramebuffer"));
-    BindRenderbuffer = reinterpret_cast<TBindProc>(get("glBindRenderbuffer"));
-    RenderbufferStorage = reinterpret_cast<TStorageProc>(get("glRenderbufferStorage"));
-    FramebufferRenderbuffer = reinterpret_cast<TAttachProc>(get("glFramebufferRenderbuffer"));
-    CheckFramebufferStatus = reinterpret_cast<TStatusProc>(get("glCheckFramebufferStatus"));
-    return GenFramebuffers && GenRenderbuffers && BindFramebuffer && BindRenderbuffer && RenderbufferStorage &&
-           FramebufferRenderbuffer && CheckFramebufferStatus;
-  }
-};
 
 constexpr char kWindowClass[] = "ZindleClockOffscreenGL";
 
@@ -88,8 +52,7 @@ class TOffscreenWgl final : public TOffscreenGL {
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
-  TFramebufferFunctions fbo_;
-  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  TOffscreenFramebuffer framebuffer_;
 };
 
 TOffscreenWgl::~TOffscreenWgl() {
@@ -135,43 +98,9 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
 }
 
 bool TOffscreenWgl::CreateFramebuffer(std::string* error) {
-  // Before any allocation: a size the renderer can't give fails here, not in the drawing.
-  if (std::string problem = OffscreenSizeProblem(width_, height_); !problem.empty()) {
-    *error = problem;
-    return false;
-  }
-  if (!fbo_.Load("") && !fbo_.Load("EXT")) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    *error = "offscreen OpenGL: the renderer offers no framebuffer objects (OpenGL " +
-             std::string(version ? version : "?") + ")";
-    return false;
-  }
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  fbo_.GenFramebuffers(1, &framebuffer_);
-  fbo_.BindFramebuffer(kFramebuffer, framebuffer_);
-  fbo_.GenRenderbuffers(1, &colorBuffer_);
-  fbo_.BindRenderbuffer(kRenderbuffer, colorBuffer_);
-  fbo_.RenderbufferStorage(kRenderbuffer, GL_RGBA8, width_, height_);
-  fbo_.FramebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, colorBuffer_);
-  fbo_.GenRenderbuffers(1, &depthBuffer_);
-  fbo_.BindRenderbuffer(kRenderbuffer, depthBuffer_);
-  fbo_.RenderbufferStorage(kRenderbuffer, kDepthComponent24, width_, height_);
-  fbo_.FramebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, depthBuffer_);
-  fbo_.BindRenderbuffer(kRenderbuffer, 0);
-  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
-    *error = "offscreen OpenGL: could not allocate a " + Size(width_, height_) + " framebuffer: " +
-             (glError == GL_OUT_OF_MEMORY ? std::string("out of memory") : "GL error " + std::to_string(glError));
-    return false;
-  }
-  if (const GLenum status = fbo_.CheckFramebufferStatus(kFramebuffer); status != kFramebufferComplete) {
-    *error = "offscreen OpenGL: the " + Size(width_, height_) + " framebuffer object is incomplete (status " +
-             std::to_string(status) + ")";
-    return false;
-  }
-  glDrawBuffer(kColorAttachment0);
-  glReadBuffer(kColorAttachment0);
-  return true;
+  // opengl32.dll exports framebuffer objects only through wglGetProcAddress.
+  const auto loader = [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); };
+  return framebuffer_.Create(loader, width_, height_, error) == TOffscreenFramebuffer::TOutcome::Made;
 }
 
 bool TOffscreenWgl::Initialize(std::string* error) {
@@ -182,12 +111,12 @@ bool TOffscreenWgl::Initialize(std::string* error) {
 
 void TOffscreenWgl::MakeCurrent() {
   wglMakeCurrent(dc_, context_);
-  fbo_.BindFramebuffer(kFramebuffer, framebuffer_);
+  framebuffer_.Bind();
 }
 
 std::vector<std::uint8_t> TOffscreenWgl::ReadPixels() {
   if (wglGetCurrentContext() != context_) MakeCurrent();
-  fbo_.BindFramebuffer(kReadFramebuffer, framebuffer_);
+  framebuffer_.BindForReading();
   return ReadFramebufferTopDown(width_, height_);
 }
 

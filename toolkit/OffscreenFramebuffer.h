@@ -1,0 +1,51 @@
+// What the offscreen contexts of every backend share: the framebuffer object they draw into, with
+// the check of its size against the renderer's limits, and reading the picture back.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Whether a space-separated extension list (GL's or EGL's) names the extension.
+bool ExtensionListHas(const char* list, const char* name);
+
+// An entry point of the current context by name: eglGetProcAddress, wglGetProcAddress.
+using TGlProcLoader = void* (*)(const char* name);
+
+// An RGBA8 colour and a 24-bit depth renderbuffer in a framebuffer object of the current context.
+// Destroying the context frees it.
+class TOffscreenFramebuffer {
+ public:
+  enum class TOutcome { Made, NotOffered, Failed };
+
+  // Makes it, bound, in the current context, after checking the size against the renderer's
+  // limits before any allocation. NotOffered: the renderer has no framebuffer objects. error
+  // says why whenever the outcome is not Made.
+  TOutcome Create(TGlProcLoader loader, int width, int height, std::string* error);
+
+  bool Made() const { return framebuffer_ != 0; }
+  // Binds it for drawing and reading; for reading only. Nothing happens when it was not made.
+  void Bind() const;
+  void BindForReading() const;
+
+ private:
+  using TGenProc = void(APIENTRY*)(GLsizei, GLuint*);
+  using TBindProc = void(APIENTRY*)(GLenum, GLuint);
+  using TStorageProc = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
+  using TAttachProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
+  using TStatusProc = GLenum(APIENTRY*)(GLenum);
+  bool Load(TGlProcLoader loader, const std::string& suffix);
+
+  TGenProc genFramebuffers_ = nullptr, genRenderbuffers_ = nullptr;
+  TBindProc bindFramebuffer_ = nullptr, bindRenderbuffer_ = nullptr;
+  TStorageProc renderbufferStorage_ = nullptr;
+  TAttachProc framebufferRenderbuffer_ = nullptr;
+  TStatusProc checkFramebufferStatus_ = nullptr;
+  GLuint framebuffer_ = 0;
+};
+
+// The bound read framebuffer's colours, RGBA, 8 bits a channel, top row first, whatever
+// pixel-store state the drawing code left behind. Waits for the drawing to finish.
+std::vector<std::uint8_t> ReadFramebufferTopDown(int width, int height);
