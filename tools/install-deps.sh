@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libjpeg-dev libpng-dev
   libfltk1.3-dev libx11-dev
   googletest libgtest-dev
-  xvfb xdotool openbox x11-utils imagemagick
+  xvfb xdotool openbox x11-utils imagemagick procps
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
   fonts-dejavu-core fonts-liberation
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
