@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick procps
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
   # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
   # driver loads.
