@@ -47,7 +47,12 @@ for i in $(seq 300); do
 done
 if ! as_nobody xscreensaver-command -version >/dev/null 2>&1; then
   daemon_log
-  running "$daemon" && why="did not answer in 30 s" || why="ended at start-up"
+  if running "$daemon"; then
+    why="did not answer in 30 s"
+    ps -o pid,stat,wchan:24,etime,args -u nobody | sed 's/^/daemon: /' >&2 || true  # where it waits
+  else
+    why="ended at start-up"
+  fi
   echo "SKIP: the XScreenSaver daemon $why; the clock was not run" >&2
   exit 77
 fi
