@@ -128,11 +128,8 @@ void TOffscreenFramebuffer::Bind() const {
   if (framebuffer_) bindFramebuffer_(kFramebuffer, framebuffer_);
 }
 
-void TOffscreenFramebuffer::BindForReading() const {
-  if (framebuffer_) bindFramebuffer_(kReadFramebuffer, framebuffer_);
-}
-
-std::vector<std::uint8_t> ReadFramebufferTopDown(int width, int height) {
+std::vector<std::uint8_t> TOffscreenFramebuffer::Read(int width, int height) const {
+  if (framebuffer_) bindFramebuffer_(kReadFramebuffer, framebuffer_);  // drawing may have bound another
   glFinish();
   const size_t rowBytes = size_t(width) * 4;
   std::vector<std::uint8_t> bottomUp(rowBytes * size_t(height));

@@ -1,12 +1,20 @@
 // What the offscreen contexts of every backend share: the framebuffer object they draw into, with
-// the check of its size against the renderer's limits, and reading the picture back.
+// the check of its size against the renderer's limits, and reading the picture back. Each
+// backend supplies only its context (CreateBackendOffscreenGL).
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "OffscreenGL.h"
+
+// The backend's context; width and height are positive (TOffscreenGL::Create checks them).
+// nullptr with a message in *error when none can be had.
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error);
 
 // Whether a space-separated extension list (GL's or EGL's) names the extension.
 bool ExtensionListHas(const char* list, const char* name);
@@ -25,10 +33,12 @@ class TOffscreenFramebuffer {
   // says why whenever the outcome is not Made.
   TOutcome Create(TGlProcLoader loader, int width, int height, std::string* error);
 
-  bool Made() const { return framebuffer_ != 0; }
-  // Binds it for drawing and reading; for reading only. Nothing happens when it was not made.
+  // Binds it for drawing and reading. Nothing happens when it was not made.
   void Bind() const;
-  void BindForReading() const;
+  // The picture in it (or, when it was not made, in the context's own drawable): RGBA, 8 bits a
+  // channel, top row first, whatever pixel-store state the drawing code left behind. Waits for
+  // the drawing to finish.
+  std::vector<std::uint8_t> Read(int width, int height) const;
 
  private:
   using TGenProc = void(APIENTRY*)(GLsizei, GLuint*);
@@ -45,7 +55,3 @@ class TOffscreenFramebuffer {
   TStatusProc checkFramebufferStatus_ = nullptr;
   GLuint framebuffer_ = 0;
 };
-
-// The bound read framebuffer's colours, RGBA, 8 bits a channel, top row first, whatever
-// pixel-store state the drawing code left behind. Waits for the drawing to finish.
-std::vector<std::uint8_t> ReadFramebufferTopDown(int width, int height);

@@ -230,21 +230,13 @@ void TOffscreenEgl::MakeCurrent() {
 
 std::vector<std::uint8_t> TOffscreenEgl::ReadPixels() {
   if (eglGetCurrentContext() != context_) MakeCurrent();
-  framebuffer_.BindForReading();
-  return ReadFramebufferTopDown(width_, height_);
+  return framebuffer_.Read(width_, height_);
 }
 
 }  // namespace
 
-std::unique_ptr<TOffscreenGL> TOffscreenGL::Create(int width, int height, std::string* error) {
-  std::string ignored;
-  if (!error) error = &ignored;
-  if (width <= 0 || height <= 0) {
-    *error = "offscreen OpenGL: the size must be positive, not " + std::to_string(width) + "x" + std::to_string(height);
-    return nullptr;
-  }
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error) {
   auto gl = std::make_unique<TOffscreenEgl>(width, height);
   if (!gl->Initialize(error)) return nullptr;
-  error->clear();
   return gl;
 }

@@ -31,8 +31,6 @@ bool RegisterWindowClass() {
   return registered;
 }
 
-std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
-
 class TOffscreenWgl final : public TOffscreenGL {
  public:
   TOffscreenWgl(int width, int height) : width_(width), height_(height) {}
@@ -116,21 +114,13 @@ void TOffscreenWgl::MakeCurrent() {
 
 std::vector<std::uint8_t> TOffscreenWgl::ReadPixels() {
   if (wglGetCurrentContext() != context_) MakeCurrent();
-  framebuffer_.BindForReading();
-  return ReadFramebufferTopDown(width_, height_);
+  return framebuffer_.Read(width_, height_);
 }
 
 }  // namespace
 
-std::unique_ptr<TOffscreenGL> TOffscreenGL::Create(int width, int height, std::string* error) {
-  std::string ignored;
-  if (!error) error = &ignored;
-  if (width <= 0 || height <= 0) {
-    *error = "offscreen OpenGL: the size must be positive, not " + Size(width, height);
-    return nullptr;
-  }
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error) {
   auto gl = std::make_unique<TOffscreenWgl>(width, height);
   if (!gl->Initialize(error)) return nullptr;
-  error->clear();
   return gl;
 }
