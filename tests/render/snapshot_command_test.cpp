@@ -94,12 +94,7 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
-    std::string err;
-    std::string line;
-    FILE* f = std::fopen((dir.Path() / "err").c_str(), "r");
-    char buffer[512];
-    while (f && std::fgets(buffer, sizeof buffer, f)) err += buffer;
-    if (f) std::fclose(f);
+    const std::string err = ErrorOutput();
     EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << ": " << err;
   }
 }

@@ -83,32 +83,19 @@ xdotool key Tab space
 wait_exit "$SCR_PID" 10 || fail "Space on Close did not end the program"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 
-# The stored text comes back selected: typing replaces it; Enter presses OK, storing nothing.
-scr_run /c
-scr_wait_window Config 442x387 >/dev/null
-sleep 0.5
-xdotool type --delay 30 "Something else"
-xdotool key Return
-wait_exit "$SCR_PID" 10 || fail "Enter did not close the dialog"
-[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Enter stored '$(stored_text)'"
-note "Enter closed the dialog without storing"
-
-# Tab from the field goes to the hidden Cancel button; Space there closes, storing nothing.
-scr_run /c
-scr_wait_window Config 442x387 >/dev/null
-sleep 0.5
-xdotool type --delay 30 "Nor this"
-xdotool key Tab space
-wait_exit "$SCR_PID" 10 || fail "Tab and Space did not close the dialog"
-[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "the hidden Cancel stored '$(stored_text)'"
-note "Tab, Space: the hidden Cancel closed it without storing"
-
-scr_run /c
-scr_wait_window Config 442x387 >/dev/null
-sleep 0.5
-xdotool type --delay 30 "Not this"
-xdotool key alt+F4
-wait_exit "$SCR_PID" 10 || fail "Alt+F4 did not close the dialog"
-[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Alt+F4 stored '$(stored_text)'"
-note "Alt+F4 closed it without storing"
+# The stored text comes back selected and typing replaces it; then Enter presses OK, Tab from the
+# field goes to the hidden Cancel button and Space presses it, Alt+F4 closes the window: each
+# ends the dialog without storing. Each entry: the keys, then what they are.
+closes=("Return:Enter" "Tab space:Tab and Space on the hidden Cancel" "alt+F4:Alt+F4")
+for close in "${closes[@]}"; do
+  keys=${close%%:*} what=${close#*:}
+  scr_run /c
+  scr_wait_window Config 442x387 >/dev/null
+  sleep 0.5
+  xdotool type --delay 30 "Not this"
+  xdotool key $keys
+  wait_exit "$SCR_PID" 10 || fail "$what did not close the dialog"
+  [ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "$what stored '$(stored_text)'"
+  note "$what closed the dialog without storing"
+done
 echo PASS

@@ -57,6 +57,9 @@ scr_wait_window() {
     done
     sleep 0.1
   done
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+    echo "visible: $id '$(xdotool getwindowname "$id" 2>/dev/null)' $(geometry "$id")" >&2
+  done
   fail "no visible window '$name' of size $size"
 }
 
