@@ -16,8 +16,14 @@ class TOffscreenGL {
   static std::unique_ptr<TOffscreenGL> Create(int width, int height, std::string* error);
 
   virtual void MakeCurrent() = 0;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // Finishes drawing and reads the picture: RGBA, 8 bits a channel, top row first.
   virtual std::vector<std::uint8_t> ReadPixels() = 0;
+
+ protected:
+  TOffscreenGL(int width, int height) : width_(width), height_(height) {}
+
+ private:
+  int width_, height_;
 };

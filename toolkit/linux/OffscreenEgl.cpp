@@ -101,13 +101,11 @@ bool AcquireDisplay(std::string* error) {
 
 class TOffscreenEgl final : public TOffscreenGL {
  public:
-  TOffscreenEgl(int width, int height) : width_(width), height_(height) {}
+  TOffscreenEgl(int width, int height) : TOffscreenGL(width, height) {}
   ~TOffscreenEgl() override;
 
   bool Initialize(std::string* error);
   void MakeCurrent() override;
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
   std::vector<std::uint8_t> ReadPixels() override;
 
  private:
@@ -115,7 +113,6 @@ class TOffscreenEgl final : public TOffscreenGL {
   bool CreateContext(EGLConfig config);
   bool CreateFramebuffer(std::string* error);
 
-  int width_, height_;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;  // only on the pbuffer route
@@ -190,16 +187,16 @@ bool TOffscreenEgl::Initialize(std::string* error) {
     if (eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_WIDTH, &maxWidth) &&
         eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_HEIGHT, &maxHeight) &&
         eglGetConfigAttrib(display_, config, EGL_MAX_PBUFFER_PIXELS, &maxPixels) &&
-        (width_ > maxWidth || height_ > maxHeight || std::int64_t(width_) * height_ > maxPixels)) {
-      *error = "offscreen OpenGL: " + std::to_string(width_) + "x" + std::to_string(height_) +
+        (Width() > maxWidth || Height() > maxHeight || std::int64_t(Width()) * Height() > maxPixels)) {
+      *error = "offscreen OpenGL: " + std::to_string(Width()) + "x" + std::to_string(Height()) +
                " is larger than the renderer's limit of " + std::to_string(maxWidth) + "x" +
                std::to_string(maxHeight) + " pixels (" + std::to_string(maxPixels) + " in all)" + where;
       return false;
     }
-    const EGLint size[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
+    const EGLint size[] = {EGL_WIDTH, Width(), EGL_HEIGHT, Height(), EGL_NONE};
     surface_ = eglCreatePbufferSurface(display_, config, size);
     if (surface_ == EGL_NO_SURFACE) {
-      *error = "offscreen OpenGL: could not create a " + std::to_string(width_) + "x" + std::to_string(height_) +
+      *error = "offscreen OpenGL: could not create a " + std::to_string(Width()) + "x" + std::to_string(Height()) +
                " pbuffer" + where + ": " + LastEglError();
       return false;
     }
@@ -209,13 +206,13 @@ bool TOffscreenEgl::Initialize(std::string* error) {
     }
   }
   if (!CreateFramebuffer(error)) return false;
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, Width(), Height());
   return true;
 }
 
 bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
-  switch (framebuffer_.Create(loader, width_, height_, error)) {
+  switch (framebuffer_.Create(loader, Width(), Height(), error)) {
     case TOffscreenFramebuffer::TOutcome::Made: return true;
     case TOffscreenFramebuffer::TOutcome::NotOffered: return surface_ != EGL_NO_SURFACE;  // the pbuffer will do
     case TOffscreenFramebuffer::TOutcome::Failed: return false;
@@ -230,7 +227,7 @@ void TOffscreenEgl::MakeCurrent() {
 
 std::vector<std::uint8_t> TOffscreenEgl::ReadPixels() {
   if (eglGetCurrentContext() != context_) MakeCurrent();
-  return framebuffer_.Read(width_, height_);
+  return framebuffer_.Read(Width(), Height());
 }
 
 }  // namespace

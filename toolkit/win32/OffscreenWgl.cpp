@@ -33,20 +33,17 @@ bool RegisterWindowClass() {
 
 class TOffscreenWgl final : public TOffscreenGL {
  public:
-  TOffscreenWgl(int width, int height) : width_(width), height_(height) {}
+  TOffscreenWgl(int width, int height) : TOffscreenGL(width, height) {}
   ~TOffscreenWgl() override;
 
   bool Initialize(std::string* error);
   void MakeCurrent() override;
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
   std::vector<std::uint8_t> ReadPixels() override;
 
  private:
   bool CreateContext(std::string* error);
   bool CreateFramebuffer(std::string* error);
 
-  int width_, height_;
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
@@ -98,12 +95,12 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
 bool TOffscreenWgl::CreateFramebuffer(std::string* error) {
   // opengl32.dll exports framebuffer objects only through wglGetProcAddress.
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); };
-  return framebuffer_.Create(loader, width_, height_, error) == TOffscreenFramebuffer::TOutcome::Made;
+  return framebuffer_.Create(loader, Width(), Height(), error) == TOffscreenFramebuffer::TOutcome::Made;
 }
 
 bool TOffscreenWgl::Initialize(std::string* error) {
   if (!CreateContext(error) || !CreateFramebuffer(error)) return false;
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, Width(), Height());
   return true;
 }
 
@@ -114,7 +111,7 @@ void TOffscreenWgl::MakeCurrent() {
 
 std::vector<std::uint8_t> TOffscreenWgl::ReadPixels() {
   if (wglGetCurrentContext() != context_) MakeCurrent();
-  return framebuffer_.Read(width_, height_);
+  return framebuffer_.Read(Width(), Height());
 }
 
 }  // namespace
