@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Description.h"
+#include "DescriptionValues.h"
 #include "EmbeddedResources.h"
 #include "Scene.h"
 #include "SkyDome.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-struct TLoader {
+struct TLoader : TDescriptionValues {
+  explicit TLoader(TSceneComponents& into) : into(into) {}
+
   TSceneComponents& into;
-  std::string error;
   // Object references resolved once everything is loaded: (camera, target name, line).
   struct TPendingTarget {
     TGLCamera* camera;
@@ -23,11 +25,6 @@ struct TLoader {
   std::vector<TPendingTarget> pendingTargets;
   std::string viewerCamera;
   int viewerCameraLine = 0;
-
-  bool Fail(const TDescriptionProperty& p, const std::string& what) {
-    error = "line " + std::to_string(p.Line) + ": " + what + " ('" + p.Name + " = " + p.Value + "')";
-    return false;
-  }
 
   bool Vector(const TDescriptionProperty& p, TVector3f& v) {
     float f[3];
@@ -40,14 +37,6 @@ struct TLoader {
     if (!ParseFloats(p.Value, f, 4)) return Fail(p, "expected four numbers (RGBA)");
     c = {f[0], f[1], f[2], f[3]};
     return true;
-  }
-  bool Float(const TDescriptionProperty& p, float& v) {
-    return ParseFloats(p.Value, &v, 1) || Fail(p, "expected a number");
-  }
-  bool Int(const TDescriptionProperty& p, int& v) { return ParseInt(p.Value, &v) || Fail(p, "expected an integer"); }
-  bool Bool(const TDescriptionProperty& p, bool& v) { return ParseBool(p.Value, &v) || Fail(p, "expected True or False"); }
-  bool Text(const TDescriptionProperty& p, std::string& v) {
-    return ParseQuoted(p.Value, &v) || Fail(p, "expected a quoted text");
   }
 
   // Properties every scene object has. Returns false with error set, or sets handled.
@@ -167,10 +156,7 @@ struct TLoader {
 
   bool SceneObject(const TDescriptionNode& node, TGLBaseSceneObject& parent) {
     auto object = Create(node.ClassName, node.Name);
-    if (!object) {
-      error = "line " + std::to_string(node.Line) + ": unknown kind of scene object '" + node.ClassName + "'";
-      return false;
-    }
+    if (!object) return NodeFail(node, "unknown kind of scene object '" + node.ClassName + "'");
     TGLBaseSceneObject* o = parent.AddChild(std::move(object));
     for (const TDescriptionProperty& p : node.Properties) {
       bool handled;
@@ -257,26 +243,19 @@ struct TLoader {
       } else if (node.ClassName == "TGLSceneViewer") {
         ok = Viewer(node);
       } else {
-        error = "line " + std::to_string(node.Line) + ": unknown component '" + node.ClassName + "'";
-        ok = false;
+        ok = NodeFail(node, "unknown component '" + node.ClassName + "'");
       }
       if (!ok) return false;
     }
     for (const TPendingTarget& t : pendingTargets) {
       t.camera->TargetObject = into.Scene.FindSceneObject(t.target);
-      if (!t.camera->TargetObject) {
-        error = "line " + std::to_string(t.line) + ": no scene object named '" + t.target + "'";
-        return false;
-      }
+      if (!t.camera->TargetObject) return LineFail(t.line, "no scene object named '" + t.target + "'");
     }
     into.Viewer.Scene = &into.Scene;
     into.Viewer.MaterialLibrary = &into.MaterialLibrary;
     if (!viewerCamera.empty()) {
       into.Viewer.Camera = dynamic_cast<TGLCamera*>(into.Scene.FindSceneObject(viewerCamera));
-      if (!into.Viewer.Camera) {
-        error = "line " + std::to_string(viewerCameraLine) + ": no camera named '" + viewerCamera + "'";
-        return false;
-      }
+      if (!into.Viewer.Camera) return LineFail(viewerCameraLine, "no camera named '" + viewerCamera + "'");
     }
     return true;
   }
@@ -287,6 +266,6 @@ struct TLoader {
 std::string LoadSceneDescription(std::string_view text, TSceneComponents& into) {
   TDescriptionNode root;
   if (std::string error = ParseDescription(text, root); !error.empty()) return error;
-  TLoader loader{into, {}, {}, {}, 0};
-  return loader.Load(root) ? std::string() : loader.error;
+  TLoader loader(into);
+  return loader.Load(root) ? std::string() : loader.Error();
 }

@@ -1,8 +1,9 @@
 // What a window-system backend supplies to the toolkit's controls and forms.
 //
 // The platform-neutral classes of Forms.h call these; toolkit/linux/ implements them on FLTK and
-// X11. Without an installed backend a headless one is used: forms have no windows, message
-// boxes go to standard error and events never come (unit tests install fakes of their own).
+// X11, toolkit/win32/ on Win32. Without an installed backend a headless one is used: forms have
+// no windows, message boxes go to standard error and events never come (unit tests install
+// fakes of their own).
 //
 // The rules every backend shares live beside this file, and a backend calls them rather than
 // repeating them: FormKeys.h (what a key press does), DialogKeys.h (focus order, default and

@@ -130,28 +130,6 @@ void TFormReader::AddClass(const std::string& className, TFactory create, TPrope
   classes_[className] = {std::move(create), std::move(readProperty)};
 }
 
-bool TFormReader::Fail(const TDescriptionProperty& p, const std::string& what) {
-  if (error_.empty()) error_ = "line " + std::to_string(p.Line) + ": " + what + " ('" + p.Name + " = " + p.Value + "')";
-  return false;
-}
-
-bool TFormReader::NodeFail(const TDescriptionNode& node, const std::string& what) {
-  if (error_.empty()) error_ = "line " + std::to_string(node.Line) + ": " + what;
-  return false;
-}
-
-bool TFormReader::Int(const TDescriptionProperty& p, int& value) {
-  return ParseInt(p.Value, &value) || Fail(p, "expected an integer");
-}
-
-bool TFormReader::Bool(const TDescriptionProperty& p, bool& value) {
-  return ParseBool(p.Value, &value) || Fail(p, "expected True or False");
-}
-
-bool TFormReader::Text(const TDescriptionProperty& p, std::string& value) {
-  return ParseQuoted(p.Value, &value) || Fail(p, "expected a quoted text");
-}
-
 bool TFormReader::Color(const TDescriptionProperty& p, TColor& value) {
   for (const auto& [name, color] : kColors)
     if (p.Value == name) return value = color, true;
@@ -159,24 +137,24 @@ bool TFormReader::Color(const TDescriptionProperty& p, TColor& value) {
 }
 
 std::string TFormReader::Read(std::string_view text, TForm& form, const std::string& formClass) {
-  error_.clear();
+  ClearError();
   classOf_.clear();
   TDescriptionNode root;
   if (std::string error = ParseDescription(text, root); !error.empty()) return error;
   if (root.Children.empty()) return "the layout holds no form";
   if (root.Children.size() > 1) {
     NodeFail(root.Children[1], "a layout holds one form only, and '" + root.Children[1].Name + "' is a second one");
-    return error_;
+    return Error();
   }
   const TDescriptionNode& top = root.Children.front();
   if (!formClass.empty() && top.ClassName != formClass) {
     NodeFail(top, "the layout is of a " + top.ClassName + ", not of a " + formClass);
-    return error_;
+    return Error();
   }
   form.Name = top.Name;
   for (const TDescriptionProperty& p : top.Properties)
-    if (!FormProperty(form, p)) return error_;
-  if (!ReadChildren(top, form, &form)) return error_;
+    if (!FormProperty(form, p)) return Error();
+  if (!ReadChildren(top, form, &form)) return Error();
 
   for (const TField& field : fields_) {
     TComponent* c = form.FindComponent(field.name);
@@ -210,12 +188,12 @@ bool TFormReader::ReadComponent(const TDescriptionNode& node, TForm& form, TWinC
   for (const TDescriptionProperty& p : node.Properties) {
     const TPropertyReader& own = found->second.readProperty;
     if (own && own(*component, p, *this)) {
-      if (!error_.empty()) return false;
+      if (!Error().empty()) return false;
       continue;
     }
     if (!control) return Fail(p, "unknown property of a " + node.ClassName);
     if (!ControlProperty(*control, p)) {
-      if (error_.empty()) Fail(p, "unknown property of a " + node.ClassName);
+      Fail(p, "unknown property of a " + node.ClassName);
       return false;
     }
   }
@@ -321,6 +299,6 @@ bool TFormReader::FormProperty(TForm& form, const TDescriptionProperty& p) {
                       std::find(std::begin(kFormControlProperties), std::end(kFormControlProperties), p.Name) !=
                           std::end(kFormControlProperties);
   if (shared && ControlProperty(form, p)) return true;
-  if (error_.empty()) Fail(p, "unknown property of the form");
+  Fail(p, "unknown property of the form");
   return false;
 }

@@ -24,12 +24,13 @@
 #include <vector>
 
 #include "Description.h"
+#include "DescriptionValues.h"
 #include "Forms.h"
 
 using TEventHandler = std::variant<TNotifyEvent, TKeyEvent, TKeyPressEvent, TMouseEvent, TMouseMoveEvent,
                                    TMouseWheelEvent, TCloseQueryEvent>;
 
-class TFormReader {
+class TFormReader : public TDescriptionValues {
  public:
   // Creates a component of a class; parent is the enclosing control, nullptr for the form's
   // non-visual components (whose enclosing object is the form).
@@ -57,11 +58,8 @@ class TFormReader {
   // controls created before the fault stay with the form, which frees them.
   std::string Read(std::string_view text, TForm& form, const std::string& formClass = {});
 
-  // Value readers for property readers: false (with the error recorded) when the value does not
-  // have that form.
-  bool Int(const TDescriptionProperty& p, int& value);
-  bool Bool(const TDescriptionProperty& p, bool& value);
-  bool Text(const TDescriptionProperty& p, std::string& value);
+  // Value readers for property readers (Int, Bool, Text and Fail come with the base): false (with
+  // the error recorded) when the value does not have that form.
   bool Color(const TDescriptionProperty& p, TColor& value);
   // One identifier of the table.
   template <class E>
@@ -80,8 +78,6 @@ class TFormReader {
     event = *handler;
     return true;
   }
-  // Records "line N: what ('Name = value')" and returns false.
-  bool Fail(const TDescriptionProperty& p, const std::string& what);
 
  private:
   struct TClass {
@@ -98,13 +94,11 @@ class TFormReader {
   bool ControlProperty(TControl& control, const TDescriptionProperty& p);
   bool FontProperty(TControl& control, const TDescriptionProperty& p, bool& handled);
   bool FormProperty(TForm& form, const TDescriptionProperty& p);
-  bool NodeFail(const TDescriptionNode& node, const std::string& what);
 
   std::map<std::string, TEventHandler> handlers_;
   std::map<std::string, TClass> classes_;
   std::vector<TField> fields_;
   std::map<std::string, std::pair<std::string, int>> classOf_;  // name -> class and line, as read
-  std::string error_;
 };
 
 // Reads a layout of built-in classes only, with no handlers or fields, into form.

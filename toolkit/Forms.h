@@ -1,8 +1,9 @@
 // Our small VCL: components, controls, forms and the application object.
 //
-// These classes only hold properties and events; a backend (toolkit/linux: FLTK and X11) turns a
-// form into real windows and widgets when it is first shown, and keeps them in step through the
-// setters below. Event handlers are plain std::function members bound by the form's code.
+// These classes only hold properties and events; a backend (toolkit/linux on FLTK and X11,
+// toolkit/win32 on Win32) turns a form into real windows and widgets when it is first shown, and
+// keeps them in step through the setters below. Event handlers are plain std::function members
+// bound by the form's code.
 //
 // Sections: basic types - TComponent - TControl and its kinds - TForm - TTimer - TApplication.
 #pragma once
