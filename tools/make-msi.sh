@@ -17,6 +17,8 @@ for file in "$build/zindleclock.scr" "$build/app/zindleclock.ico"; do
 done
 
 mkdir -p "$dist"
+# wixl takes the files' paths relative to the folder it runs in.
+cd "$build"
 wixl -a x64 -D Version="$version" -D Manufacturer="The 3D Zindle Clock developers" \
-  -D ScrFile="$build/zindleclock.scr" -D IconFile="$build/app/zindleclock.ico" \
+  -D ScrFile=zindleclock.scr -D IconFile=app/zindleclock.ico \
   -o "$dist/zindleclock-$version-x64.msi" "$root/tools/zindleclock.wxs"
