@@ -40,7 +40,7 @@ home=$(mktemp -d /tmp/zc-deb-home-XXXXXX)
 our_savers() {
   local pid
   for pid in $(pgrep -u nobody -f '^(/usr/libexec/xscreensaver/)?zindleclock' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "HOME=$home" && echo "$pid"
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "HOME=$home" && echo "$pid"
   done
   return 0
 }

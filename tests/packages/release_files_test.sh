@@ -31,7 +31,7 @@ grep -q 'System32' "$E2E_DIR/zip/README.txt" || fail "README.txt does not say wh
 note "the zip: $names"
 
 # The version resource (UTF-16 strings) names the version; the .msi holds the same .scr.
-strings -el "$E2E_DIR/zip/zindleclock.scr" | grep -qx "$VERSION" || fail "the .scr's version resource lacks $VERSION"
+strings -el -n 3 "$E2E_DIR/zip/zindleclock.scr" | grep -qx "$VERSION" || fail "the .scr's version resource lacks $VERSION"
 (cd "$E2E_DIR/msi" && msiextract "$MSI" >/dev/null) || fail "msiextract failed on $MSI"
 scr_in_msi=$(find "$E2E_DIR/msi" -iname zindleclock.scr)
 [ -n "$scr_in_msi" ] || fail "no zindleclock.scr in the .msi: $(find "$E2E_DIR/msi")"
