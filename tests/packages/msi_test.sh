@@ -26,22 +26,29 @@ msiexec_run() {
   shift
   local status=0
   wine msiexec "$@" /qn /l*v "$(winepath -w "$log")" >/dev/null 2>&1 || status=$?
-  echo "msiexec $*: status $status, $(tr -d '\r' <"$log" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
-    grep -o 'Product: .*\|Installation success or error status: [0-9]*' | tail -n 2 | tr '\n' ' ')"
+  echo "msiexec $*: status $status; $(tr -d '\r' <"$log" 2>/dev/null | grep -a 'Action ended .*: INSTALL\.' | tail -n 1)"
   return $status
 }
 system32=$WINEPREFIX/drive_c/windows/system32
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-# The uninstall entries named after us, as "KEY|DisplayVersion|Publisher|DisplayIcon".
-our_entries() {
-  wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
-    /^HKEY/ { if (ours) print key "|" version "|" publisher "|" icon; key = $0; ours = 0; version = publisher = icon = "" }
-    $1 == "DisplayName" && /3D Zindle Clock 2/ { ours = 1 }
-    $1 == "DisplayVersion" { version = $3 }
-    $1 == "Publisher" { $1 = $2 = ""; sub(/^ +/, ""); publisher = $0 }
-    $1 == "DisplayIcon" { $1 = $2 = ""; sub(/^ +/, ""); icon = $0 }
-    END { if (ours) print key "|" version "|" publisher "|" icon }'
+# The registry keys named after us below KEY, as "KEY|VALUE1|VALUE2" with the values of the
+# names given (each one word: the key's lines are "NAME TYPE DATA").
+our_keys() {
+  local key=$1 names=$2
+  wine reg query "$key" /s 2>/dev/null | tr -d '\r' | awk -v names="$names" '
+    function flush() { if (ours) { line = key; for (i = 1; i <= n; i++) line = line "|" value[want[i]]; print line } }
+    BEGIN { n = split(names, want, " ") }
+    /^HKEY/ { flush(); key = $0; ours = 0; delete value }
+    /^    / {
+      name = $1; $1 = $2 = ""; sub(/^ +/, ""); value[name] = $0
+      if ((name == "DisplayName" || name == "ProductName") && $0 == "3D Zindle Clock 2") ours = 1
+    }
+    END { flush() }'
 }
+# The uninstall entries, as "KEY|DisplayVersion|Publisher".
+our_entries() { our_keys "$uninstall" "DisplayVersion Publisher"; }
+# The Windows Installer's products (whose ProductIcon the programs list shows).
+our_products() { our_keys 'HKCR\Installer\Products' ProductIcon; }
 
 msiexec_run older /i "$(winepath -w "$older_msi")" || fail "the older package did not install"
 [ "$(our_entries | cut -d'|' -f2)" = "$older" ] || fail "no uninstall entry of version $older: $(our_entries)"
@@ -50,31 +57,42 @@ msiexec_run install /i "$(winepath -w "$MSI")" || fail "msiexec /i failed"
 cmp -s "$system32/zindleclock.scr" <(unzip -p "$ZIP" zindleclock.scr) || fail "the installed .scr is not the released one"
 entries=$(our_entries)
 [ "$(wc -l <<<"$entries")" = 1 ] || fail "the older version was not replaced: $entries"
-IFS='|' read -r key version publisher icon <<<"$entries"
+IFS='|' read -r key version publisher <<<"$entries"
 [ "$version" = "$VERSION" ] || fail "the uninstall entry has version $version"
-[ -n "$publisher" ] || fail "the uninstall entry names no publisher"
-[ -n "$icon" ] || fail "the uninstall entry has no icon"
+[ "$publisher" = "The 3D Zindle Clock developers" ] || fail "the uninstall entry names the publisher '$publisher'"
+icon=$(our_products | cut -d'|' -f2)
+[ -n "$icon" ] || fail "the product has no icon: $(our_products)"
+[ -s "$(winepath -u "$icon")" ] || fail "the product's icon $icon is missing"
 note "installed over $older: $key, version $version, publisher $publisher, icon $icon"
 
-# The installed saver, as the screensaver settings start it.
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/JOKERMAN.TTF"
+# The installed saver, as the screensaver settings start it, with a font beside it as the
+# README tells (without one, a message box would be all there is to see).
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$system32/JOKERMAN.TTF"
 wine 'C:\windows\system32\zindleclock.scr' /s >"$E2E_DIR/scr.out" 2>&1 &
 scr=$!
 E2E_PIDS+=($scr)
 for _ in $(seq 120); do screenshot "$E2E_DIR/scr.png"; not_flat "$E2E_DIR/scr.png" && break; sleep 0.5; done
 not_flat "$E2E_DIR/scr.png" || fail "the installed .scr /s shows a flat screen"
+pixel "$E2E_DIR/scr.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
+  fail "no sky in the corner of the installed .scr's screen: $(pixel "$E2E_DIR/scr.png" 5 5)"
 note "the installed .scr runs /s"
 xdotool key Escape
 for _ in $(seq 100); do running "$scr" || break; sleep 0.1; done
-running "$scr" && kill "$scr"
+if running "$scr"; then kill "$scr"; fi
+rm "$system32/JOKERMAN.TTF"
 
-msiexec_run downgrade /i "$(winepath -w "$older_msi")" && fail "the older package installed over ours"
+# Refused by the launch condition: ERROR_INSTALL_FAILURE (1603), of which Wine keeps the low byte.
+status=0
+msiexec_run downgrade /i "$(winepath -w "$older_msi")" || status=$?
+[ "$status" = 67 ] || fail "msiexec /i of the older package ended with status $status, not 1603's 67"
 [ "$(our_entries | cut -d'|' -f2)" = "$VERSION" ] || fail "the refused downgrade changed the entry: $(our_entries)"
 note "the older package is refused"
 
 msiexec_run uninstall /x "$(winepath -w "$MSI")" || fail "msiexec /x failed"
 [ ! -e "$system32/zindleclock.scr" ] || fail "zindleclock.scr is left in the system folder"
 [ -z "$(our_entries)" ] || fail "the uninstall entry is left: $(our_entries)"
+[ -z "$(our_products)" ] || fail "the product is left registered: $(our_products)"
+[ ! -e "$(winepath -u "$icon")" ] || fail "the product's icon $icon is left"
 left=$(wine reg query 'HKLM\Software' /s 2>/dev/null | tr -d '\r' | grep -i 'zindle' || true)
 [ -z "$left" ] || fail "registry entries of ours are left: $left"
 note "msiexec /x left nothing"
