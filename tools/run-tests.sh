@@ -2,7 +2,7 @@
 # Builds the clock and runs every test: unit, rendering and end-to-end tests in a normal build,
 # then, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the unit and rendering
 # tests and the end-to-end scripts labelled "sanitized" (tests/CMakeLists.txt) again. Leaks are
-# reported except those inside the third-party libraries of tests/lsan.supp. Last, the Windows
+# reported except those inside the third-party libraries of tests/lsan.supp. Then the Windows
 # screensaver is cross-built into build-windows/ and its tests run under Wine
 # (tests/wine/run-wine-tests.sh). Last, tools/package.sh makes the release files in dist/ and
 # tests/packages/run-package-tests.sh installs, runs and removes them with the real tools.
