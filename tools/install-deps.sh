@@ -17,6 +17,8 @@ packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev bzip2 xz-utils
   wine wine64
   libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
+  # The release files (tools/package.sh) and their tests: the .msi, the zip, the .deb's checks.
+  wixl msitools zip unzip lintian desktop-file-utils
 )
 
 missing=()

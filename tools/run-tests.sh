@@ -2,9 +2,11 @@
 # Builds the clock and runs every test: unit, rendering and end-to-end tests in a normal build,
 # then, in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the unit and rendering
 # tests and the end-to-end scripts labelled "sanitized" (tests/CMakeLists.txt) again. Leaks are
-# reported except those inside the third-party libraries of tests/lsan.supp. Last, the Windows
+# reported except those inside the third-party libraries of tests/lsan.supp. Then the Windows
 # screensaver is cross-built into build-windows/ and its tests run under Wine
-# (tests/wine/run-wine-tests.sh). Prints how long each stage took.
+# (tests/wine/run-wine-tests.sh). Last, tools/package.sh makes the release files in dist/ and
+# tests/packages/run-package-tests.sh installs, runs and removes them with the real tools.
+# Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,4 +35,10 @@ show_skipped build-sanitize
 linux=$SECONDS
 
 tests/wine/run-wine-tests.sh build-windows
-echo "Linux builds and tests: $((linux - started)) s; Windows build and tests under Wine: $((SECONDS - linux)) s"
+windows=$SECONDS
+
+# The release files, with build-windows/deps of the stage before, and their install tests.
+tools/package.sh
+tests/packages/run-package-tests.sh dist
+echo "Linux builds and tests: $((linux - started)) s; Windows build and tests under Wine: $((windows - linux)) s;" \
+  "release files and their tests: $((SECONDS - windows)) s"
