@@ -38,11 +38,13 @@ chown -R nobody:nogroup "$SAVER_DIR/home"
 nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups
   env -i HOME="$SAVER_DIR/home" DISPLAY="$DISPLAY" PATH="$SAVER_DIR/bin:/usr/bin:/bin")
 as_nobody() { "${nobody[@]}" "$@"; }
-# Our copy's processes (not a zindleclock installed or run elsewhere).
+# Our copy's processes (not a zindleclock installed or run elsewhere), by the program they run:
+# its path is this run's own, also if something removed the file meanwhile ("... (deleted)").
 clock_pids() {
-  local pid
+  local pid exe
   for pid in $(pgrep -u nobody -x zindleclock || true); do
-    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$SAVER_DIR/bin/zindleclock" ] && echo "$pid"
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
+    [ "${exe% (deleted)}" = "$SAVER_DIR/bin/zindleclock" ] && echo "$pid"
   done
   return 0
 }
@@ -74,7 +76,12 @@ fi
 as_nobody xscreensaver-command -activate >/dev/null || daemon_fail "the daemon refused to activate"
 for i in $(seq 100); do [ -n "$(clock_pids)" ] && break; sleep 0.1; done
 pid=$(clock_pids)
-[ -n "$pid" ] || daemon_fail "the daemon started no clock"
+if [ -z "$pid" ]; then
+  for p in $(pgrep -u nobody); do  # what runs instead, and from where
+    echo "nobody's process $p: $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null) [$(readlink "/proc/$p/exe" 2>&1)]" >&2
+  done
+  daemon_fail "the daemon started no clock"
+fi
 window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 [ -n "$window" ] || daemon_fail "the clock runs without the daemon's window"
 grep -q "on window $window" "$E2E_DIR/daemon.log" || daemon_fail "not the daemon's window $window"
