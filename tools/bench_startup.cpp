@@ -69,7 +69,7 @@ class TXvfb {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]), screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));  // no reset when one run's last client leaves
       _exit(127);
     }
     close(fds[1]);

@@ -31,7 +31,9 @@ note() { echo "-- $*"; }
 e2e_start() {
   local size=${E2E_SCREEN:-1024x768x24}
   exec 3> "$E2E_DIR/display"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+  # -noreset: by default the server resets when its last client leaves (a short-lived xdotool or
+  # xwininfo between two programs' lives), which throws away every window and property on it.
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   exec 3>&-
   local i

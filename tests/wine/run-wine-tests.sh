@@ -27,7 +27,7 @@ trap finish EXIT
 
 display_file=$(mktemp)
 exec 3>"$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &  # no reset between clients
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done

@@ -91,6 +91,7 @@ bool InstallPlatformBackend(std::string* error) {
   }
   fl_open_display(display);
   InstallForeignParentHandling();
+  InstallFrameExtentsWatch();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
   SetPointerDisplayListener(UpdatePointerOfAllForms);

@@ -140,7 +140,7 @@ void TFltkFormPeer::BoundsChanged() {
     width = std::max(1, form_.Width - (window_->decorated_w() - window_->w()));
     height = std::max(1, form_.Height - (window_->decorated_h() - window_->h()));
   }
-  window_->resize(form_.Left, form_.Top, width, height);
+  window_->resize(form_.Left + frameLeft_, form_.Top + frameTop_, width, height);
 }
 
 void TFltkFormPeer::Invalidate() { window_->redraw(); }
@@ -170,6 +170,7 @@ void TFltkFormPeer::ApplyBeforeShow() {
     height = std::max(1, parentRect.Bottom - parentRect.Top);
   }
   window_->border(!embed && form_.BorderStyle != bsNone);
+  if (!window_->border()) frameLeft_ = frameTop_ = 0;
   // A window the manager doesn't take on can be moved into the foreign window cleanly.
   window_->UseOverrideRedirect(embed);
   if (embed) {
@@ -179,7 +180,8 @@ void TFltkFormPeer::ApplyBeforeShow() {
     Fl::screen_xywh(x, y, w, h, Fl::screen_num(form_.Left, form_.Top));
     window_->resize(x, y, w, h);
   } else {
-    window_->resize(form_.Left, form_.Top, width, height);
+    // Where the frame was last time (none at the first show: then FrameExtentsChanged moves it).
+    window_->resize(form_.Left + frameLeft_, form_.Top + frameTop_, width, height);
   }
   if (IsFrameResizable(form_) && !embed) window_->size_range(1, 1);
   else window_->size_range(window_->w(), window_->h(), window_->w(), window_->h());
@@ -195,6 +197,7 @@ void TFltkFormPeer::ApplyAfterShow() {
   // First, with no round trip before it: it then reaches the server with the map request, before
   // the manager reads the hints (some read them only when they take the window on).
   if (!form_.BorderIconsMinMax && form_.BorderStyle != bsNone) SetSystemMenuOnly(xid, IsFrameResizable(form_));
+  WatchProperties(xid);
   const bool fullScreen = WantsFullScreen();
   if (WindowManagerRunning()) {
     SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);
@@ -244,8 +247,8 @@ void TFltkFormPeer::SetIcon() {
 void TFltkFormPeer::WindowResized() {
   // Inside a foreign window the form sits at its corner, wherever FLTK thinks it is.
   const bool inForeignWindow = embeddedIn_ || (window_->override() && form_.ParentWindow);
-  form_.Left = inForeignWindow ? 0 : window_->x();
-  form_.Top = inForeignWindow ? 0 : window_->y();
+  form_.Left = inForeignWindow ? 0 : window_->x() - frameLeft_;
+  form_.Top = inForeignWindow ? 0 : window_->y() - frameTop_;
   form_.ClientWidth = window_->w();
   form_.ClientHeight = window_->h();
   const bool framed = window_->shown() && !embeddedIn_;
@@ -264,6 +267,20 @@ void TFltkFormPeer::NotifyResize(bool always) {
 
 void TFltkFormPeer::CloseRequested() {
   Guarded([this] { form_.Close(); });
+}
+
+void TFltkFormPeer::FrameExtentsChanged() {
+  const bool framed = window_->shown() && !embeddedIn_ && !window_->override() && window_->border();
+  TFrameExtents extents;
+  if (!framed || !ReadFrameExtents(fl_xid(window_.get()), extents)) extents = {};
+  if (extents.Left == frameLeft_ && extents.Top == frameTop_) return;
+  // The manager keeps the window's inside where we ask (FLTK gives it static gravity), so the
+  // inside moves by the change, to keep the frame's corner at Left, Top.
+  const int left = form_.Left, top = form_.Top;
+  frameLeft_ = extents.Left;
+  frameTop_ = extents.Top;
+  if (form_.WindowState == wsNormal && !WantsFullScreen()) window_->position(left + frameLeft_, top + frameTop_);
+  else WindowResized();  // the manager places it: only the form's numbers change
 }
 
 void TFltkFormPeer::FocusControl(TControl* control, bool selectText) {
@@ -316,6 +333,17 @@ void TFltkFormPeer::UpdatePointer() {
   else if (dynamic_cast<TEdit*>(control)) return;  // the text field shows its own
   else if ((control ? control->Cursor : form_.Cursor) == crHandPoint) shape = FL_CURSOR_HAND;
   window_->cursor(shape);
+}
+
+void InstallFrameExtentsWatch() {
+  Fl::add_system_handler(
+      [](void* event, void*) {
+        const XEvent& x = *static_cast<const XEvent*>(event);
+        if (!IsFrameExtentsChange(x)) return 0;
+        if (TFltkFormPeer* peer = TFltkFormPeer::OfWindow(fl_find(x.xproperty.window))) peer->FrameExtentsChanged();
+        return 0;  // FLTK may want it too
+      },
+      nullptr);
 }
 
 void UpdatePointerOfAllForms() {

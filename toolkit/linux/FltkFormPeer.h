@@ -55,6 +55,8 @@ class TFltkFormPeer : public TFormPeer {
   // Picks the pointer shape for where the pointer last was over the window.
   void UpdatePointer();
   void CloseRequested();
+  // The window manager told the widths of the frame it drew around the window.
+  void FrameExtentsChanged();
   void FocusControl(TControl* control, bool selectText);
 
  private:
@@ -71,9 +73,15 @@ class TFltkFormPeer : public TFormPeer {
   HWND embeddedIn_ = 0;  // the foreign window we were put into
   std::unique_ptr<TForeignParentWatch> parentWatch_;  // while embedded
   int notifiedWidth_ = -1, notifiedHeight_ = -1;
+  // The frame's left and top widths: the form's Left and Top are the frame's corner, as on
+  // Windows, and the window's inside lies this far right and down of it.
+  int frameLeft_ = 0, frameTop_ = 0;
   int pointerX_ = -1, pointerY_ = -1;  // last seen over the window, in its pixels
   bool inRelayout_ = false;
 };
+
+// Has the forms' windows hear of the frames the window manager draws around them.
+void InstallFrameExtentsWatch();
 
 // Applies the pointer's visibility (TSystem::ShowCursor) to every form window.
 void UpdatePointerOfAllForms();

@@ -100,6 +100,40 @@ void SetSystemMenuOnly(Window window, bool resizable) {
   XFlush(fl_display);
 }
 
+bool ReadFrameExtents(Window window, TFrameExtents& extents) {
+  extents = {};
+  if (!fl_display || !window) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  TX11ErrorTrap trap(fl_display);  // the window may be gone already
+  bool found = false;
+  if (XGetWindowProperty(fl_display, window, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
+                         &count, &remaining, &data) == Success &&
+      data) {
+    if (type == XA_CARDINAL && format == 32 && count == 4) {
+      const auto* values = reinterpret_cast<const unsigned long*>(data);  // left, right, top, bottom
+      extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+      found = true;
+    }
+    XFree(data);
+  }
+  return trap.Succeeded() && found;
+}
+
+bool IsFrameExtentsChange(const XEvent& event) {
+  return fl_display && event.type == PropertyNotify && event.xproperty.atom == Intern("_NET_FRAME_EXTENTS");
+}
+
+void WatchProperties(Window window) {
+  if (!fl_display || !window) return;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(fl_display, window, &attributes)) return;
+  if (attributes.your_event_mask & PropertyChangeMask) return;
+  XSelectInput(fl_display, window, attributes.your_event_mask | PropertyChangeMask);
+}
+
 void ReparentWindow(Window window, Window parent, int x, int y) {
   if (!fl_display) return;
   XReparentWindow(fl_display, window, parent, x, y);

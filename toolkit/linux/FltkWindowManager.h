@@ -16,6 +16,16 @@ void SetWindowState(Window window, const char* state, bool on);
 // call this after those: straight after show(), so that it reaches the server together with the
 // map request, before a manager that reads the hints only once has read them.
 void SetSystemMenuOnly(Window window, bool resizable);
+// The widths of the frame a manager drew around window, as it says in _NET_FRAME_EXTENTS; false
+// (and all 0) while it says nothing: no manager, no frame yet, or a manager that doesn't tell.
+struct TFrameExtents {
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+bool ReadFrameExtents(Window window, TFrameExtents& extents);
+// Whether event tells that the frame extents of its window were set, changed or removed.
+bool IsFrameExtentsChange(const XEvent& event);
+// Makes sure we hear of changes to window's properties (the frame extents among them).
+void WatchProperties(Window window);
 // Puts window into parent at (x, y) as a child of it.
 void ReparentWindow(Window window, Window parent, int x, int y);
 void RaiseWindow(Window window);
