@@ -13,7 +13,7 @@ cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.T
 CLOCK="$E2E_DIR/bin/zindleclock"
 
 LOCK="$XDG_CONFIG_HOME/zindleclock/registry.reg.lock"
-HELD="zindleclock: settings not stored: $LOCK is held by another process;"
+HELD="zindleclock: settings not stored: $LOCK is held by another process"
 
 # Holds the store's lock from the shell, as another process would; sets HOLDER.
 hold_lock() {
@@ -50,7 +50,7 @@ kill -TERM "$CLOCK_PID"
 wait_exit "$CLOCK_PID" 10 || fail "hack mode did not end after SIGTERM"
 ended=$(seconds)
 [ "$EXIT_STATUS" = 0 ] || fail "hack mode ended with status $EXIT_STATUS"
-grep -qxF "$HELD the program is stopping, so it waits no longer" "$E2E_DIR/clock.err" ||
+grep -qxF "$HELD; the program is stopping, so it waits no longer" "$E2E_DIR/clock.err" ||
   fail "hack mode did not stop waiting at SIGTERM"
 note "hack mode ended $(echo "$ended - $sent" | bc) s after SIGTERM, in the lock's wait"
 [ ! -e "$REGISTRY" ] || fail "hack mode wrote $REGISTRY"
@@ -67,7 +67,7 @@ for i in $(seq 100); do
 done
 [ "${w}x$h" = "$screen" ] || fail "the saver is ${w}x$h, not full screen"
 note "/s showed the clock $(echo "$(seconds) - $started" | bc) s after its start"
-grep -qxF "$HELD gave up waiting after 3 seconds" "$E2E_DIR/clock.err" || fail "/s gave no note of the lock"
+grep -qxF "$HELD, which changed nothing for 3 seconds; gave up waiting" "$E2E_DIR/clock.err" || fail "/s gave no note of the lock"
 sleep 1
 screenshot "$E2E_DIR/saver.png"
 gold=$(/usr/bin/convert "$E2E_DIR/saver.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
@@ -93,7 +93,7 @@ done
 [ -n "$box" ] || fail "Save showed no error"
 screenshot "$E2E_DIR/save-error.png"
 # One note from the dialog's start (it reads the text), one from Save.
-notes=$(grep -cxF "$HELD gave up waiting after 3 seconds" "$E2E_DIR/clock.err" || true)
+notes=$(grep -cxF "$HELD, which changed nothing for 3 seconds; gave up waiting" "$E2E_DIR/clock.err" || true)
 [ "$notes" = 2 ] || fail "Save said nothing of the lock"
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return

@@ -72,15 +72,15 @@ TEST_F(RegistryLockTest, AHeldLockIsWaitedForBoundedlyAndEndsAtAStopRequest) {
   const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"A\"=\"1\"\n";
   WriteFile(text);
   HoldLock();
-  const std::string held = Lock().string() + " is held by another process; ";
+  const std::string held = Lock().string() + " is held by another process";
   struct TCase {
     const char* what;
     bool stop;
     std::string reason;
   };
   const TCase cases[] = {
-      {"the lock stays held", false, held + "gave up waiting after 3 seconds"},
-      {"the program is asked to stop", true, held + "the program is stopping, so it waits no longer"},
+      {"the lock stays held", false, held + ", which changed nothing for 3 seconds; gave up waiting"},
+      {"the program is asked to stop", true, held + "; the program is stopping, so it waits no longer"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +123,28 @@ TEST_F(RegistryLockTest, AWriterWaitsForALockThatIsFreedSoon) {
   EXPECT_EQ(outcome.error, "(no error)");
   EXPECT_EQ(outcome.noted, "");
   EXPECT_NE(ReadFile().find("\"A\"=\"2\""), std::string::npos) << ReadFile();
+}
+
+// Writers that take turns keep changing the file: a writer waits on while they do, longer than a
+// stuck holder is waited for, and writes once the lock is free.
+TEST_F(RegistryLockTest, AWriterWaitsOnWhileTheHolderKeepsChangingTheFile) {
+  WriteFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n");
+  HoldLock();
+  std::thread busyWriter([this] {
+    for (int change = 0; change < 25; ++change) {  // 5 seconds
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const fs::path next = Folder() / "next.reg";
+      std::ofstream(next) << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"Busy\"=dword:" << change << "\n";
+      fs::rename(next, File());
+    }
+    ReleaseLock();
+  });
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Software\\Mine", true));
+  const TOutcome outcome = WriteValue([&] { registry.WriteString("A", "2"); });
+  busyWriter.join();
+  EXPECT_EQ(outcome.error, "(no error)");
+  EXPECT_EQ(ReadFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"Busy\"=dword:24\n\"A\"=\"2\"\n");
 }
 
 // A link in the lock's place is not followed, wherever it points: the file it points to is

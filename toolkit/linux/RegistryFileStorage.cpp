@@ -191,30 +191,38 @@ bool MakeFolders(const std::string& folder) {
 
 // The writers' lock, held from construction until destruction. flock locks belong to the open
 // file, so they also keep apart two threads of one process. The wait for it is polled, so that
-// it can end at a deadline and at a stop request. A link in the lock's place is not followed
+// it can end at a deadline and at a stop request. The deadline counts from the last change to the
+// registry file: writers that take turns keep changing it, and only a holder that does nothing
+// (a stuck process, a lost NFS lock) is given up on. A link in the lock's place is not followed
 // (whoever put it there could point it anywhere): it is a lock that can't be had.
 constexpr auto kLockPollInterval = std::chrono::milliseconds(10);
 constexpr auto kLongestLockWait = std::chrono::seconds(3);
 
 class TWriterLock {
  public:
-  explicit TWriterLock(const std::string& path)
+  TWriterLock(const std::string& path, const std::string& watchedFile)
       : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
     if (fd_ < 0) {
       failure_ = path + (errno == ELOOP ? " is a symbolic link, not a lock file" : ": " + std::string(std::strerror(errno)));
       return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+    auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+    std::optional<TFileVersion> seen = VersionOf(watchedFile);
     for (;;) {
       if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        failure_ = path + ": " + std::strerror(errno);
+      const int error = errno;
+      if (std::optional<TFileVersion> now = VersionOf(watchedFile); now != seen) {
+        seen = now;
+        deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+      }
+      if (error == EINTR) continue;
+      if (error != EWOULDBLOCK) {
+        failure_ = path + ": " + std::strerror(error);
       } else if (ProgramStopRequested()) {
         failure_ = path + " is held by another process; the program is stopping, so it waits no longer";
       } else if (std::chrono::steady_clock::now() >= deadline) {
-        failure_ = path + " is held by another process; gave up waiting after " +
-                   std::to_string(std::chrono::seconds(kLongestLockWait).count()) + " seconds";
+        failure_ = path + " is held by another process, which changed nothing for " +
+                   std::to_string(std::chrono::seconds(kLongestLockWait).count()) + " seconds; gave up waiting";
       } else {
         std::this_thread::sleep_for(kLockPollInterval);
         continue;
@@ -234,6 +242,21 @@ class TWriterLock {
   const std::string& Failure() const { return failure_; }
 
  private:
+  // A file's identity and last change: a replaced file is a new inode.
+  struct TFileVersion {
+    ino_t inode;
+    timespec modified;
+    bool operator==(const TFileVersion& other) const {
+      return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+             modified.tv_nsec == other.modified.tv_nsec;
+    }
+  };
+  static std::optional<TFileVersion> VersionOf(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return std::nullopt;
+    return TFileVersion{status.st_ino, status.st_mtim};
+  }
+
   int fd_;
   std::string failure_;
 };
@@ -314,7 +337,7 @@ bool ReplaceFile(const TSaveTarget& target, const std::string& text) {
 // new content, or nullopt when nothing was written.
 std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::function<bool(TRegFile&)>& edit) {
   if (!StorageWritable(paths) || !MakeFolders(paths.folder)) return std::nullopt;
-  TWriterLock lock(paths.lock);
+  TWriterLock lock(paths.lock, paths.file);
   if (!lock.Held()) {
     lastFailure = lock.Failure();
     ReportDiagnostic("settings not stored: " + lastFailure);
