@@ -41,6 +41,17 @@ wait_lock_open() {
 
 seconds() { date +%s.%N; }
 
+# Types "q" at the saver (on DISPLAY, or the display given) until it ends, 15 s at most: a key
+# typed while its window is still being mapped may not reach it.
+end_saver() {
+  local pid=$1 i
+  for i in $(seq 30); do
+    DISPLAY=${2:-$DISPLAY} xdotool key q 2>/dev/null || true
+    wait_exit "$pid" 1 && return 0
+  done
+  fail "typing q did not end the saver $pid"
+}
+
 # ---- Hack mode: SIGTERM while the first read waits for the lock ----
 hold_lock
 start_clock -root
@@ -72,8 +83,7 @@ sleep 1
 screenshot "$E2E_DIR/saver.png"
 gold=$(/usr/bin/convert "$E2E_DIR/saver.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
 awk -v g="$gold" 'BEGIN { exit !(g > 500) }' || fail "too little gold on screen ($gold pixels)"
-xdotool key q
-wait_exit "$CLOCK_PID" 15 || fail "q did not end the saver"
+end_saver "$CLOCK_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with status $EXIT_STATUS"
 [ ! -e "$REGISTRY" ] || fail "/s wrote $REGISTRY"
 
@@ -133,20 +143,17 @@ done
 DISPLAY=$other xdotool search --onlyvisible --name '^3D Zindle Clock 2$' >/dev/null || fail "no saver on $other"
 running "$first" || fail "the first saver ended"
 note "a saver on $other runs beside the one on $DISPLAY"
-DISPLAY=$other xdotool key q
-wait_exit "$second" 15 || fail "the saver on $other did not end"
+end_saver "$second" "$other"
 
 # Without a runtime folder the lock lies in <tmp>/zindleclock-<uid>; another user's folder there
 # can't be used, and the saver runs all the same, saying why.
-xdotool key q
-wait_exit "$first" 15 || fail "the first saver did not end"
+end_saver "$first"
 mkdir -p "$E2E_DIR/tmp/zindleclock-$(id -u)"
 chmod 755 "$E2E_DIR/tmp/zindleclock-$(id -u)"
 TMPDIR="$E2E_DIR/tmp" XDG_RUNTIME_DIR="" start_clock /s
 win=$(wait_window "3D Zindle Clock 2")
 grep -qxF "zindleclock: running without the single-instance lock: $E2E_DIR/tmp/zindleclock-$(id -u) is open to other users (mode 0755)" \
   "$E2E_DIR/clock.err" || fail "no reason for running without the lock"
-xdotool key q
-wait_exit "$CLOCK_PID" 15 || fail "the saver without a lock did not end"
+end_saver "$CLOCK_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver without a lock ended with status $EXIT_STATUS"
 note "a folder open to others: the saver ran and said why it had no lock"
