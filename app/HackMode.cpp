@@ -13,6 +13,7 @@
 #include "FrameRateCounter.h"
 #include "HackOptions.h"
 #include "Platform.h"
+#include "StopRequest.h"
 #include "System.h"
 #include "Unit1.h"
 
@@ -20,9 +21,8 @@ namespace {
 
 // The daemon stops its savers with SIGTERM (and a user at a terminal with SIGINT). The handler
 // only sets the flag; the loop looks at it at least every kLongestWait seconds, and a signal also
-// cuts the wait in progress short.
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
+// cuts the wait in progress short. Waits elsewhere (the settings store's lock) look at it too.
+void RequestStop(int) { RequestProgramStop(); }
 constexpr double kLongestWait = 0.05;
 
 // Inside the daemon's window no one could see or close a message box: what a box would say goes
@@ -110,7 +110,7 @@ int RunHackMode(const std::vector<std::string>& args) {
   };
 
   Form1->Show();
-  while (!Application->Terminated() && !stopRequested)
+  while (!Application->Terminated() && !ProgramStopRequested())
     Application->ProcessMessages(pacer.WaitSeconds(System().PerformanceCounter(), kLongestWait));
   // Hidden while the whole clock still exists: the scene's GL objects go with the view's context.
   Form1->Hide();

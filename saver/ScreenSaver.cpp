@@ -153,12 +153,16 @@ void TScreenSaver::EnterPreviewMode() {
 
 void TScreenSaver::EnterRunMode() {
   bool alreadyExists = false;
-  mutexHandle_ = System().CreateNamedMutex(kSingleInstanceMutexName, alreadyExists);
-  if (!mutexHandle_ || alreadyExists) {
-    // Another saver runs (or the lock can't be had): leave quietly, form and pointer untouched.
+  std::string failure;
+  mutexHandle_ = System().CreateNamedMutex(kSingleInstanceMutexName, alreadyExists, failure);
+  if (alreadyExists) {
+    // Another saver runs: leave quietly, form and pointer untouched.
     RequestQuit();
     return;
   }
+  // A lock that can't be made says nothing about another saver: a screen left unguarded would be
+  // worse than two clocks, so the saver runs and says why it has no lock.
+  if (!mutexHandle_) ReportDiagnostic("running without the single-instance lock: " + failure);
   if (Owner()) {
     if (Options.Contains(ssoAutoAdjustFormProperties)) {
       TForm* form = OwnerForm();

@@ -22,7 +22,7 @@ class TSnapshotSystem : public TSystem {
   int ShowCursor(bool show) override { return cursorCount_ += show ? 1 : -1; }
   bool GetCursorPos(TPoint& p) override { return p = {}, true; }
   bool GetWindowRect(HWND, TRect&) override { return false; }
-  THandle CreateNamedMutex(const std::string&, bool& alreadyExists) override {
+  THandle CreateNamedMutex(const std::string&, bool& alreadyExists, std::string&) override {
     alreadyExists = false;
     return 1;
   }

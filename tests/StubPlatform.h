@@ -25,7 +25,7 @@ class TStubSystem : public TSystem {
   int ShowCursor(bool show) override { return cursorCount += show ? 1 : -1; }
   bool GetCursorPos(TPoint& position) override { return position = {}, true; }
   bool GetWindowRect(HWND, TRect&) override { return false; }
-  THandle CreateNamedMutex(const std::string&, bool& alreadyExists) override { return alreadyExists = false, 1; }
+  THandle CreateNamedMutex(const std::string&, bool& alreadyExists, std::string&) override { return alreadyExists = false, 1; }
   void CloseHandle(THandle) override {}
   std::string SystemFolderPath() override { return "/"; }
   TLibraryHandle OpenLibrary(const std::string&) override { return 0; }

@@ -164,8 +164,13 @@ int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufferS
   return size;
 }
 
+// The storage's reason, when it has one, goes below the message: the user learns that trying
+// again later may help.
 void TRegistry::PutData(const std::string& name, const TRegValue& value) {
-  if (!MayChange() || !storage_->SetValue(*key_, name, value)) throw FailedToSetData(name);
+  if (MayChange() && storage_->SetValue(*key_, name, value)) return;
+  const std::string reason = (storage_ ? *storage_ : RegistryStorage()).LastFailure();
+  if (reason.empty()) throw FailedToSetData(name);
+  throw ERegistryException(FailedToSetData(name).Message() + "\n" + reason);
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& text) { PutData(name, TextValue(REG_SZ, text)); }

@@ -57,6 +57,11 @@ class TRegistryStorage {
   // False when the value is absent or the storage refuses.
   virtual bool DeleteValue(TKey& key, const std::string& name) = 0;
   virtual std::vector<std::string> ValueNames(TKey& key) = 0;
+
+  // Why the last OpenKey, SetValue or DeleteValue of the calling thread failed, where the system
+  // registry has no error of its own to say it (a storage that could not wait for its lock);
+  // empty otherwise.
+  virtual std::string LastFailure() const { return {}; }
 };
 
 // The platform's own storage.

@@ -47,7 +47,8 @@ class TSystem {
   virtual bool GetWindowRect(HWND window, TRect& rect) = 0;
 
   // A named lock held while the handle is open. alreadyExists tells that another holder has it.
-  virtual THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) = 0;
+  // 0 when the lock can't be made at all; failure then says why.
+  virtual THandle CreateNamedMutex(const std::string& name, bool& alreadyExists, std::string& failure) = 0;
   virtual void CloseHandle(THandle handle) = 0;
 
   // The system folder, ending in the path separator; a lone separator when unknown.

@@ -84,9 +84,10 @@ class TFakeSystem : public TSystem {
     rect = found->second;
     return true;
   }
-  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
+  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists, std::string& failure) override {
     alreadyExists = false;
-    if (mutexCreationFails) return 0;
+    failure.clear();
+    if (mutexCreationFails) return failure = "no lock for you", 0;
     alreadyExists = mutexHolders[name]++ > 0;
     const THandle handle = nextHandle_++;
     openMutexes[handle] = name;

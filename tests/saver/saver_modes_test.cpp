@@ -162,28 +162,39 @@ TEST_F(SaverModes, RunModeOptionsEachPrepareTheirPartOfTheForm) {
   }
 }
 
-TEST_F(SaverModes, SecondInstanceQuitsAndTouchesNothing) {
+// Another saver holding the lock ends this one quietly, form and pointer untouched. A lock that
+// can't be made at all tells nothing of another saver: this one runs, and says on standard error
+// why it has no lock.
+TEST_F(SaverModes, ASecondInstanceQuitsButALockThatCannotBeMadeDoesNotStopTheSaver) {
   struct Case {
     const char* name;
     bool otherInstanceRuns, creationFails;
+    bool runs;
+    std::string note;
   };
-  for (const Case c : {Case{"another saver runs", true, false}, Case{"mutex can't be created", false, true}}) {
+  const Case cases[] = {
+      {"another saver runs", true, false, false, ""},
+      {"the lock can't be made", false, true, true, "zindleclock: running without the single-instance lock: no lock for you\n"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RestartProgram();
     if (c.otherInstanceRuns) system.mutexHolders[kSingleInstanceMutexName] = 1;
     system.mutexCreationFails = c.creationFails;
     bool executed = false;
+    ::testing::internal::CaptureStderr();
     TScreenSaver& s = StartSaver({"/s"}, [&](TScreenSaver& s) { s.OnExecute = [&](TObject*) { executed = true; }; });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.note);
 
-    EXPECT_TRUE(app->Terminated());
-    EXPECT_FALSE(executed);
-    EXPECT_EQ(system.cursorCount, 0);
-    EXPECT_EQ(form->FormStyle, fsNormal);
-    EXPECT_EQ(form->WindowState, wsNormal);
-    EXPECT_EQ(form->BorderStyle, bsSizeable);
-    EXPECT_FALSE(form->KeyPreview);
-    EXPECT_FALSE(form->OnKeyPress);
-    EXPECT_EQ(s.PollTimer(), nullptr);
+    EXPECT_EQ(app->Terminated(), !c.runs);
+    EXPECT_EQ(executed, c.runs);
+    EXPECT_EQ(system.cursorCount, c.runs ? -1 : 0);
+    EXPECT_EQ(form->FormStyle, c.runs ? fsStayOnTop : fsNormal);
+    EXPECT_EQ(form->WindowState, c.runs ? wsMaximized : wsNormal);
+    EXPECT_EQ(form->BorderStyle, c.runs ? bsNone : bsSizeable);
+    EXPECT_EQ(form->KeyPreview, c.runs);
+    EXPECT_EQ(bool(form->OnKeyPress), c.runs);
+    EXPECT_EQ(s.PollTimer() != nullptr, c.runs);  // the default options poll the pointer
     EXPECT_EQ(s.MutexHandle() != 0, c.otherInstanceRuns);  // kept, to be closed at the end
 
     const THandle handle = s.MutexHandle();

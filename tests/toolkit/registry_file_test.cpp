@@ -298,6 +298,7 @@ struct TStorageState {
   bool openForChange;  // the existing key opens with full access
   bool changes;        // a key can be created and a value written
   std::string after;   // the file after the changes, when it takes them
+  std::string lockFailure = {};  // why the writers' lock can't be had, below the error's message
 };
 
 // Runs the check in a child process, so that a call that blocks for ever can't hang the test:
@@ -439,7 +440,8 @@ TEST_F(RegistryFileTest, WhatEachStateOfTheStorageAllows) {
          f.WriteFile(kStored);
          fs::create_directory(f.Folder() / "registry.reg.lock");
        },
-       true, true, false, {}},
+       true, true, false, {},
+       (Folder() / "registry.reg.lock").string() + ": " + std::strerror(EISDIR)},
   };
   for (const std::string& text : std::vector<std::string>{
            "not a registry file",
@@ -474,7 +476,9 @@ TEST_F(RegistryFileTest, WhatEachStateOfTheStorageAllows) {
 
     const std::optional<std::string> report = ReportWithin(std::chrono::seconds(20), TryTheStorage);
     const std::string expected = StorageReport(c.readable, c.readable, c.openForChange, c.changes,
-                                               c.changes ? "(no error)" : "Failed to set data for 'A'");
+                                               c.changes              ? "(no error)"
+                                               : c.lockFailure.empty() ? "Failed to set data for 'A'"
+                                                                       : "Failed to set data for 'A'\n" + c.lockFailure);
     EXPECT_EQ(report.value_or("(still waiting after 20 s)"), expected);
     if (c.changes) {
       EXPECT_EQ(ReadFile(), c.after);

@@ -28,7 +28,15 @@ class NamedMutexTest : public ::testing::Test {
   TPrivateHome home;
   TTempDir temp;
   TScopedEnv tempDir{"TMPDIR", temp.Path().string()};
+  TScopedEnv display{"DISPLAY", ":42"};
 };
+
+THandle CreateMutex(const std::string& name, bool& exists) {
+  std::string failure;
+  const THandle handle = System().CreateNamedMutex(name, exists, failure);
+  EXPECT_EQ(failure, "");
+  return handle;
+}
 
 // A child process that takes the mutex, says so through a pipe and then waits to be killed.
 pid_t HoldMutexInChild(const std::string& name) {
@@ -38,7 +46,7 @@ pid_t HoldMutexInChild(const std::string& name) {
   if (child == 0) {
     close(ready[0]);
     bool exists = true;
-    const THandle handle = System().CreateNamedMutex(name, exists);
+    const THandle handle = CreateMutex(name, exists);
     const char answer = handle && !exists ? 'y' : 'n';
     if (write(ready[1], &answer, 1) != 1) _exit(2);
     pause();
@@ -58,7 +66,7 @@ TEST_F(NamedMutexTest, AnotherProcessHoldingTheNameIsSeenUntilItDies) {
   ASSERT_GT(holder, 0);
 
   bool exists = false;
-  THandle second = System().CreateNamedMutex(name, exists);
+  THandle second = CreateMutex(name, exists);
   EXPECT_NE(second, 0u);
   EXPECT_TRUE(exists);
   System().CloseHandle(second);
@@ -66,7 +74,7 @@ TEST_F(NamedMutexTest, AnotherProcessHoldingTheNameIsSeenUntilItDies) {
   // The kernel drops the lock with the process: no clean-up of the holder is needed.
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
-  THandle third = System().CreateNamedMutex(name, exists);
+  THandle third = CreateMutex(name, exists);
   EXPECT_NE(third, 0u);
   EXPECT_FALSE(exists);
   System().CloseHandle(third);
@@ -74,103 +82,132 @@ TEST_F(NamedMutexTest, AnotherProcessHoldingTheNameIsSeenUntilItDies) {
 
 TEST_F(NamedMutexTest, ClosingTheHandleFreesTheNameAndOtherNamesAreIndependent) {
   bool exists = true;
-  THandle first = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  THandle first = CreateMutex("GLScene::ScreenSaver", exists);
   ASSERT_NE(first, 0u);
   EXPECT_FALSE(exists);
 
   // A second open in the same process finds it taken, as a second saver would.
-  THandle again = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  THandle again = CreateMutex("GLScene::ScreenSaver", exists);
   EXPECT_TRUE(exists);
   System().CloseHandle(again);
 
-  THandle other = System().CreateNamedMutex("Another/name with spaces", exists);
+  THandle other = CreateMutex("Another/name with spaces", exists);
   EXPECT_NE(other, 0u);
   EXPECT_FALSE(exists);
   System().CloseHandle(other);
 
   System().CloseHandle(first);
-  THandle afterClose = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
+  THandle afterClose = CreateMutex("GLScene::ScreenSaver", exists);
   EXPECT_FALSE(exists);
   System().CloseHandle(afterClose);
 
   // The lock file lies in the runtime folder, under a name without the unsafe characters.
-  EXPECT_TRUE(std::filesystem::exists(home.Runtime() / "mutex-GLScene__ScreenSaver.lock"));
+  EXPECT_TRUE(std::filesystem::exists(home.Runtime() / "mutex-GLScene__ScreenSaver@:42.lock"));
 }
 
-// The runtime folder is preferred; the temporary folder stands in when the lock file can't be
-// opened there. When neither works there is no handle, and one line on standard error says why.
-TEST_F(NamedMutexTest, LockFileFallsBackToTheTemporaryFolderAndReportsWhenNeitherOpens) {
+// One saver per user and display: a saver on another display (or of another user, whose folder
+// is another) leaves the name free here; another name for this display's server takes it.
+TEST_F(NamedMutexTest, TheNameIsTakenPerDisplayServer) {
+  const pid_t holder = HoldMutexInChild("GLScene::ScreenSaver");  // on :42
+  ASSERT_GT(holder, 0);
+  struct TCase {
+    const char* display;
+    bool taken;
+  };
+  for (const TCase c : {TCase{":43", false}, TCase{":4", false}, TCase{"pc7:42", false}, TCase{":42.1", true},
+                        TCase{"localhost:42.0", true}, TCase{"unix:42", true}}) {
+    TScopedEnv otherDisplay("DISPLAY", c.display);
+    bool exists = !c.taken;
+    const THandle handle = CreateMutex("GLScene::ScreenSaver", exists);
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(exists, c.taken) << c.display;
+    System().CloseHandle(handle);
+  }
+  // Without XDG_RUNTIME_DIR the lock lies in a folder of this user's own, not loose in /tmp.
+  {
+    TScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    bool exists = true;
+    const THandle handle = CreateMutex("GLScene::ScreenSaver", exists);
+    EXPECT_FALSE(exists);  // the holder's lock is in the runtime folder
+    System().CloseHandle(handle);
+    const std::filesystem::path own = temp.Path() / ("zindleclock-" + std::to_string(geteuid()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(own / "mutex-GLScene__ScreenSaver@:42.lock"));
+    struct stat status {};
+    ASSERT_EQ(stat(own.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+  }
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+}
+
+// The runtime folder is preferred; a folder of the user's own in the temporary folder stands in
+// when the runtime folder is not the user's alone or the lock file can't be opened there. When
+// neither works there is no handle, and the failure names each folder and why.
+TEST_F(NamedMutexTest, LockFileFallsBackToTheUsersOwnTemporaryFolderAndSaysWhyNeitherWorks) {
   // Paths under a regular file fail with ENOTDIR, even for root.
   const std::filesystem::path plainFile = temp.Path() / "plain-file";
   std::ofstream(plainFile) << "not a folder";
-  const std::string lockName = "mutex-GLScene__ScreenSaver.lock";
+  const std::string lockName = "mutex-GLScene__ScreenSaver@:42.lock";
+  const std::string own = "zindleclock-" + std::to_string(geteuid());
   const std::string underFile = (plainFile / "runtime").string();
   const std::string underFileToo = (plainFile / "tmp").string();
-  // A folder where the lock file should be: EISDIR.
-  std::filesystem::create_directories(home.Runtime() / "blocked" / lockName);
-  std::filesystem::create_directories(temp.Path() / "blocked" / lockName);
-  const std::string blockedRuntime = (home.Runtime() / "blocked").string();
-  const std::string blockedTemp = (temp.Path() / "blocked").string();
+  // A link where the lock file should be: not followed.
+  const std::filesystem::path linked = home.Runtime() / "linked";
+  mkdir(linked.c_str(), 0700);
+  std::filesystem::create_symlink(temp.Path() / "elsewhere", linked / lockName);
+  // A runtime folder that others may enter.
+  const std::filesystem::path shared = temp.Path() / "shared";
+  mkdir(shared.c_str(), 0755);
+  chmod(shared.c_str(), 0755);
 
   struct TCase {
     const char* what;
-    std::string runtimeDir, tempDir;    // empty: unset
-    std::string lockedIn;               // folder of the lock file; empty: no handle
-    std::vector<std::string> reported;  // each file tried and why it failed, in order
+    std::string runtimeDir, tempDir;  // empty: unset
+    std::string lockedIn;             // folder of the lock file; empty: no handle
+    std::string failure;
   };
   const std::string runtimeOk = home.Runtime().string(), tempOk = temp.Path().string();
-  const std::string notDir = std::strerror(ENOTDIR), isDir = std::strerror(EISDIR);
+  const std::string tempOwn = tempOk + "/" + own;
+  const std::string notDir = std::strerror(ENOTDIR);
   const TCase cases[] = {
-      {"runtime folder usable", runtimeOk, tempOk, runtimeOk, {}},
-      {"no runtime folder set", "", tempOk, tempOk, {}},
-      {"runtime folder under a file", underFile, tempOk, tempOk, {}},
-      {"lock file in the runtime folder is a folder", blockedRuntime, tempOk, tempOk, {}},
+      {"runtime folder usable", runtimeOk, tempOk, runtimeOk, ""},
+      {"no runtime folder set", "", tempOk, tempOwn, ""},
+      {"runtime folder under a file", underFile, tempOk, tempOwn, ""},
+      {"runtime folder open to others", shared.string(), tempOk, tempOwn, ""},
+      {"lock file in the runtime folder is a link", linked.string(), tempOk, tempOwn, ""},
       {"both under a file",
        underFile,
        underFileToo,
        "",
-       {underFile + "/" + lockName + ": " + notDir, underFileToo + "/" + lockName + ": " + notDir}},
-      {"runtime unset, temporary folder blocked", "", blockedTemp, "", {blockedTemp + "/" + lockName + ": " + isDir}},
-      {"the same unusable folder twice is tried once",
-       underFile,
-       underFile,
+       underFile + ": " + notDir + "; nor " + underFileToo + "/" + own + ": " + notDir},
+      {"runtime unset, temporary folder under a file", "", underFileToo, "", underFileToo + "/" + own + ": " + notDir},
+      {"runtime folder open to others, temporary folder under a file",
+       shared.string(),
+       underFileToo,
        "",
-       {underFile + "/" + lockName + ": " + notDir}},
+       shared.string() + " is open to other users (mode 0755); nor " + underFileToo + "/" + own + ": " + notDir},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtimeDir);
     TScopedEnv tempEnv("TMPDIR", c.tempDir);
-    for (const std::string& folder : {runtimeOk, tempOk}) std::filesystem::remove(folder + "/" + lockName);
+    for (const std::string& folder : {runtimeOk, tempOwn}) std::filesystem::remove(folder + "/" + lockName);
 
     bool exists = true;
+    std::string failure = "(unchanged)";
     ::testing::internal::CaptureStderr();
-    const THandle handle = System().CreateNamedMutex("GLScene::ScreenSaver", exists);
-    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const THandle handle = System().CreateNamedMutex("GLScene::ScreenSaver", exists, failure);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // saying it is the caller's business
     System().CloseHandle(handle);
 
     EXPECT_FALSE(exists);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(handle != 0, !c.lockedIn.empty());
     if (!c.lockedIn.empty()) {
-      EXPECT_NE(handle, 0u);
       EXPECT_TRUE(std::filesystem::is_regular_file(c.lockedIn + "/" + lockName));
-      EXPECT_EQ(errors, "");
-      continue;
     }
-    EXPECT_EQ(handle, 0u);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;  // one line
-    EXPECT_NE(errors.find("cannot open the lock file"), std::string::npos) << errors;
-    size_t at = 0;
-    for (const std::string& part : c.reported) {
-      at = errors.find(part, at);
-      EXPECT_NE(at, std::string::npos) << "missing \"" << part << "\" in " << errors;
-      if (at == std::string::npos) break;
-    }
-    size_t filesNamed = 0;
-    for (size_t found = errors.find(lockName); found != std::string::npos; found = errors.find(lockName, found + 1))
-      ++filesNamed;
-    EXPECT_EQ(filesNamed, c.reported.size()) << errors;
   }
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "elsewhere"));
   System().CloseHandle(0);  // closing "none" is harmless
 }
 

@@ -14,21 +14,39 @@ namespace {
 TEST(SystemWin32, ANamedMutexIsSeenAsTakenUntilEveryHandleIsClosed) {
   const std::string name = "ZindleClockTest::" + std::to_string(GetCurrentProcessId());
   bool exists = true;
-  const THandle first = System().CreateNamedMutex(name, exists);
+  std::string failure = "(unchanged)";
+  const THandle first = System().CreateNamedMutex(name, exists, failure);
   ASSERT_NE(first, 0u);
   EXPECT_FALSE(exists);
-  const THandle second = System().CreateNamedMutex(name, exists);
+  EXPECT_EQ(failure, "");
+  const THandle second = System().CreateNamedMutex(name, exists, failure);
   EXPECT_NE(second, 0u);
   EXPECT_TRUE(exists);
-  const THandle other = System().CreateNamedMutex(name + "::other", exists);
+  const THandle other = System().CreateNamedMutex(name + "::other", exists, failure);
   EXPECT_FALSE(exists);  // another name is another mutex
 
   System().CloseHandle(first);
   System().CloseHandle(second);
   System().CloseHandle(other);
-  const THandle again = System().CreateNamedMutex(name, exists);
+  const THandle again = System().CreateNamedMutex(name, exists, failure);
   EXPECT_FALSE(exists);
   System().CloseHandle(again);
+}
+
+// A name that another kind of object holds can't be a mutex: no handle, and the failure names
+// the call and the system's error.
+TEST(SystemWin32, AMutexThatCannotBeMadeSaysWhy) {
+  const std::string name = "ZindleClockTest::event::" + std::to_string(GetCurrentProcessId());
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+  ASSERT_NE(event, nullptr);
+  bool exists = true;
+  std::string failure;
+  const THandle handle = System().CreateNamedMutex(name, exists, failure);
+  EXPECT_EQ(handle, 0u);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(failure.rfind("CreateMutexA(\"" + name + "\") failed: ", 0), 0u) << failure;
+  EXPECT_NE(failure.find("error 6"), std::string::npos) << failure;  // ERROR_INVALID_HANDLE
+  ::CloseHandle(event);
 }
 
 TEST(SystemWin32, ArgumentsComeFromTheSystemsCommandLineUnlessAProgramGivesItsOwn) {

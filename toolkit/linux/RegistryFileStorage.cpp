@@ -6,7 +6,13 @@
 // (temporary file in the same folder, fsync, rename; a registry file that is a link is replaced
 // at the link's final target, so the link stays): readers never see half a file, and two
 // processes writing at once never lose each other's values. A file that doesn't parse is never
-// written over. Temporary files that a killed writer left behind are removed by a later writer.
+// written over; why it doesn't goes to standard error. Temporary files that a killed writer left
+// behind are removed by a later writer.
+//
+// A writer waits for the lock a few seconds at most, and not at all once the program is asked to
+// stop: a stuck process or a home folder on a network file system must not freeze the program.
+// Then the change is not made, and the reason is both noted on standard error and kept for the
+// caller's error message.
 //
 // Sections: where the file is - reading it - writing it (rights, links, the lock, temporaries,
 // the atomic replace) - the storage.
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,10 +34,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "RegFileFormat.h"
 #include "RegistryStorage.h"
+#include "StopRequest.h"
 
 namespace {
 
@@ -43,6 +53,9 @@ namespace {
 constexpr off_t kMaxFileBytes = 16 << 20;
 
 const std::string kFileName = "registry.reg";
+
+// Why the last storage call of this thread failed, when it failed for want of the lock.
+thread_local std::string lastFailure;
 
 struct TStoragePaths {
   std::string folder;
@@ -80,7 +93,9 @@ std::optional<TStoragePaths> StoragePaths() {
 enum class TLoadResult { kLoaded, kMissing, kUnusable };
 
 // kUnusable: unreadable, not a plain file, too large, or not a registry file. Opened without
-// blocking, so that a FIFO in the file's place is refused instead of waited on for ever.
+// blocking, so that a FIFO in the file's place is refused instead of waited on for ever. The
+// parser's reason for a file that is not a registry file goes to standard error, so that the
+// user can mend it.
 TLoadResult LoadFile(const std::string& path, std::optional<TRegFile>& file) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TLoadResult::kMissing : TLoadResult::kUnusable;
@@ -100,7 +115,9 @@ TLoadResult LoadFile(const std::string& path, std::optional<TRegFile>& file) {
   }
   close(fd);
   if (!ok) return TLoadResult::kUnusable;
-  file = TRegFile::Parse(text);
+  std::string error;
+  file = TRegFile::Parse(text, &error);
+  if (!file) ReportDiagnostic(path + ": " + error);
   return file ? TLoadResult::kLoaded : TLoadResult::kUnusable;
 }
 
@@ -173,17 +190,47 @@ bool MakeFolders(const std::string& folder) {
 }
 
 // The writers' lock, held from construction until destruction. flock locks belong to the open
-// file, so they also keep apart two threads of one process.
+// file, so they also keep apart two threads of one process. The wait for it is polled, so that
+// it can end at a deadline and at a stop request. The deadline counts from the last change to the
+// registry file: writers that take turns keep changing it, and only a holder that does nothing
+// (a stuck process, a lost NFS lock) is given up on. A link in the lock's place is not followed
+// (whoever put it there could point it anywhere): it is a lock that can't be had.
+constexpr auto kLockPollInterval = std::chrono::milliseconds(10);
+constexpr auto kLongestLockWait = std::chrono::seconds(3);
+
 class TWriterLock {
  public:
-  explicit TWriterLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    int result = -1;
-    while (fd_ >= 0 && (result = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+  TWriterLock(const std::string& path, const std::string& watchedFile)
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) {
+      failure_ = path + (errno == ELOOP ? " is a symbolic link, not a lock file" : ": " + std::string(std::strerror(errno)));
+      return;
     }
-    if (fd_ >= 0 && result != 0) {
-      close(fd_);
-      fd_ = -1;
+    auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+    std::optional<TFileVersion> seen = VersionOf(watchedFile);
+    for (;;) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      const int error = errno;
+      if (std::optional<TFileVersion> now = VersionOf(watchedFile); now != seen) {
+        seen = now;
+        deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+      }
+      if (error == EINTR) continue;
+      if (error != EWOULDBLOCK) {
+        failure_ = path + ": " + std::strerror(error);
+      } else if (ProgramStopRequested()) {
+        failure_ = path + " is held by another process; the program is stopping, so it waits no longer";
+      } else if (std::chrono::steady_clock::now() >= deadline) {
+        failure_ = path + " is held by another process, which changed nothing for " +
+                   std::to_string(std::chrono::seconds(kLongestLockWait).count()) + " seconds; gave up waiting";
+      } else {
+        std::this_thread::sleep_for(kLockPollInterval);
+        continue;
+      }
+      break;
     }
+    close(fd_);
+    fd_ = -1;
   }
   ~TWriterLock() {
     if (fd_ >= 0) close(fd_);  // releases the lock
@@ -191,9 +238,27 @@ class TWriterLock {
   TWriterLock(const TWriterLock&) = delete;
   TWriterLock& operator=(const TWriterLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  // Why the lock is not held.
+  const std::string& Failure() const { return failure_; }
 
  private:
+  // A file's identity and last change: a replaced file is a new inode.
+  struct TFileVersion {
+    ino_t inode;
+    timespec modified;
+    bool operator==(const TFileVersion& other) const {
+      return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+             modified.tv_nsec == other.modified.tv_nsec;
+    }
+  };
+  static std::optional<TFileVersion> VersionOf(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return std::nullopt;
+    return TFileVersion{status.st_ino, status.st_mtim};
+  }
+
   int fd_;
+  std::string failure_;
 };
 
 // A writer that dies while it saves leaves its temporary file, ".<file name>.XXXXXX" beside the
@@ -272,8 +337,12 @@ bool ReplaceFile(const TSaveTarget& target, const std::string& text) {
 // new content, or nullopt when nothing was written.
 std::optional<TRegFile> ModifyFile(const TStoragePaths& paths, const std::function<bool(TRegFile&)>& edit) {
   if (!StorageWritable(paths) || !MakeFolders(paths.folder)) return std::nullopt;
-  TWriterLock lock(paths.lock);
-  if (!lock.Held()) return std::nullopt;
+  TWriterLock lock(paths.lock, paths.file);
+  if (!lock.Held()) {
+    lastFailure = lock.Failure();
+    ReportDiagnostic("settings not stored: " + lastFailure);
+    return std::nullopt;
+  }
   std::optional<TSaveTarget> target = SaveTarget(paths);
   if (!target) return std::nullopt;
   RemoveStaleTemporaries(target->folder, target->name);
@@ -312,6 +381,7 @@ class TFileKey : public TRegistryStorage::TKey {
 class TRegistryFileStorage : public TRegistryStorage {
  public:
   std::unique_ptr<TKey> OpenKey(HKEY hive, const std::string& path, REGSAM access, bool canCreate) override {
+    lastFailure.clear();
     std::optional<TStoragePaths> paths = StoragePaths();
     std::optional<std::string> full = FullKeyPath(hive, path);
     if (!paths || !full) return nullptr;
@@ -347,12 +417,16 @@ class TRegistryFileStorage : public TRegistryStorage {
   }
 
   bool SetValue(TKey& key, const std::string& name, const TRegValue& value) override {
+    lastFailure.clear();
     return Change(Open(key), [&](TRegFile& file, const std::string& keyPath) { return file.SetValue(keyPath, name, value); });
   }
 
   bool DeleteValue(TKey& key, const std::string& name) override {
+    lastFailure.clear();
     return Change(Open(key), [&](TRegFile& file, const std::string& keyPath) { return file.DeleteValue(keyPath, name); });
   }
+
+  std::string LastFailure() const override { return lastFailure; }
 
   std::vector<std::string> ValueNames(TKey& key) override {
     std::vector<std::string> names;

@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
-#include "Diagnostics.h"
+#include "MutexFiles.h"
 #include "PointerDisplayCount.h"
 #include "System.h"
 #include "X11Window.h"
@@ -32,28 +32,6 @@ Display* SystemDisplay() {
   static Display* display = nullptr;
   if (!display) display = XOpenDisplay(nullptr);
   return display;
-}
-
-// Where lock files may live, best first: the user's runtime folder, then the temporary folder.
-std::vector<std::filesystem::path> LockFolders() {
-  std::vector<std::filesystem::path> folders;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) folders.emplace_back(runtime);
-  const char* temp = std::getenv("TMPDIR");
-  const std::filesystem::path tempFolder = temp && *temp ? temp : "/tmp";
-  if (folders.empty() || folders.front() != tempFolder) folders.push_back(tempFolder);
-  return folders;
-}
-
-// "GLScene::ScreenSaver" -> "mutex-GLScene__ScreenSaver.lock": only characters that are safe in
-// a file name survive.
-std::string LockFileName(const std::string& mutexName) {
-  std::string name = "mutex-";
-  for (char c : mutexName) {
-    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == '.';
-    name += safe ? c : '_';
-  }
-  return name + ".lock";
 }
 
 // Runs "xdg-open address" detached: the grandchild is adopted by init, so nothing is left to reap
@@ -121,25 +99,29 @@ class TLinuxSystem : public TSystem {
     return QueryWindowRect(SystemDisplay(), Window(window), rect);
   }
 
-  // An advisory lock on a file named after the mutex. The kernel drops it when the process dies,
-  // so a crashed saver never blocks the next one.
-  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
+  // An advisory lock on a file named after the mutex and the display, in a folder of the user's
+  // own: one saver per user and display, as Windows keeps one per session. The kernel drops the
+  // lock when the process dies, so a crashed saver never blocks the next one.
+  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists, std::string& failure) override {
     alreadyExists = false;
-    std::string failures;  // "path: reason" of each folder tried
-    for (const std::filesystem::path& folder : LockFolders()) {
-      const std::string path = (folder / LockFileName(name)).string();
-      // Read-only is enough for flock and lets another user's saver share a lock in /tmp.
-      const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    failure.clear();
+    const char* display = std::getenv("DISPLAY");
+    const std::string fileName = MutexFileName(name, NormalisedDisplay(display ? display : ""));
+    for (const std::string& folder : MutexFolders()) {
+      std::optional<std::string> problem = PrivateFolderProblem(folder);
+      const std::string path = folder + "/" + fileName;
+      // Never through a link: the folder is ours, so a link in it was not made by us.
+      const int fd = problem ? -1 : open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && !problem) problem = path + ": " + std::strerror(errno);
       if (fd < 0) {
-        failures += (failures.empty() ? "" : "; nor ") + path + ": " + std::strerror(errno);
+        failure += (failure.empty() ? "" : "; nor ") + *problem;
         continue;
       }
       if (flock(fd, LOCK_EX | LOCK_NB) != 0) alreadyExists = true;
       handles_.insert(fd);
+      failure.clear();
       return THandle(fd) + 1;  // 0 stays "none"
     }
-    // The caller gives up quietly on "none"; this line is the only trace of why.
-    ReportDiagnostic("cannot open the lock file " + failures);
     return 0;
   }
 

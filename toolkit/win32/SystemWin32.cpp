@@ -18,6 +18,15 @@ namespace {
 std::vector<std::string> givenArguments;
 bool argumentsGiven = false;
 
+// The system's words for an error code, without the line break it ends them with.
+std::string SystemErrorText(DWORD error) {
+  char text[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
+  return length ? std::string(text, length) + " (error " + std::to_string(error) + ")" : "error " + std::to_string(error);
+}
+
 class TWin32System : public TSystem {
  public:
   // The whole line as Windows hands it over, split by the screensaver's rule: the C runtime's
@@ -73,11 +82,13 @@ class TWin32System : public TSystem {
   }
 
   // The mutex is created owned; a second instance gets a handle as well, with
-  // ERROR_ALREADY_EXISTS, and must close it.
-  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists) override {
+  // ERROR_ALREADY_EXISTS, and must close it. Its name lives in the user's session already.
+  THandle CreateNamedMutex(const std::string& name, bool& alreadyExists, std::string& failure) override {
     SetLastError(ERROR_SUCCESS);
     HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
-    alreadyExists = GetLastError() == ERROR_ALREADY_EXISTS;
+    const DWORD error = GetLastError();
+    alreadyExists = error == ERROR_ALREADY_EXISTS;
+    failure = mutex ? std::string() : "CreateMutexA(\"" + name + "\") failed: " + SystemErrorText(error);
     return reinterpret_cast<THandle>(mutex);
   }
 
