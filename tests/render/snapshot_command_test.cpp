@@ -89,9 +89,6 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
       {"x.png --size 99999x10", 1, "99999x10 is larger than the renderer's limit"},
       {"x.png --time 25:00:00", 2, "bad time of day '25:00:00'"},
       {"x.png --scene-time -1", 2, "bad scene time '-1' (seconds, from 0 to 3600)"},
-      {"x.png --scene-time 3600.5", 2, "bad scene time '3600.5' (seconds, from 0 to 3600)"},
-      {"x.png --scene-time 1e7", 2, "bad scene time '1e7' (seconds, from 0 to 3600)"},
-      {"x.png --scene-time nan", 2, "bad scene time 'nan'"},
       {"x.png --scene-time", 2, "--scene-time needs a value"},
       {"x.png --frobnicate 1", 2, "unknown option '--frobnicate'"},
       {"/nonexistent-folder/x.png --size 8x8", 1, "/nonexistent-folder/x.png"},
@@ -152,6 +149,26 @@ TEST_F(SnapshotCommand, SizeTooLargeToWriteIsRefusedBeforeAnyRendering) {
     EXPECT_EQ(Run(file.string() + " --size " + c.size, noGL), c.status);
     EXPECT_NE(ErrorOutput().find(c.message), std::string::npos) << ErrorOutput();
     EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+// Stepping to the scene time costs about 0.2 s an hour of it: more than an hour is refused before
+// anything is drawn (without GL, anything let through fails in the renderer instead).
+TEST_F(SnapshotCommand, SceneTimeBeyondAnHourIsRefusedBeforeAnyRendering) {
+  const std::string noGL = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json";
+  struct Case { const char* time; int status; const char* message; };
+  const Case cases[] = {
+      {"3600.5", 2, "bad scene time '3600.5' (seconds, from 0 to 3600)"},
+      {"1e7", 2, "bad scene time '1e7' (seconds, from 0 to 3600)"},
+      {"inf", 2, "bad scene time 'inf'"},
+      {"nan", 2, "bad scene time 'nan'"},
+      {"3600", 1, "cannot render the snapshot: offscreen OpenGL"},
+      {"0", 1, "cannot render the snapshot: offscreen OpenGL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_EQ(Run(std::string("x.png --size 8x8 --scene-time ") + c.time, noGL), c.status);
+    EXPECT_NE(ErrorOutput().find(c.message), std::string::npos) << ErrorOutput();
   }
 }
 
