@@ -10,6 +10,7 @@
 #include "Diagnostics.h"
 #include "Fonts.h"
 #include "PngFile.h"
+#include "PngWriter.h"
 
 namespace {
 
@@ -42,10 +43,15 @@ bool ParseTime(const std::string& s, TTimeOfDay* t) {
   return true;
 }
 
+// The clock is stepped from 0 at 60 steps a second, each step's angles applied in turn (the
+// wobble and the orientations depend on the whole sequence), so the cost grows with the scene
+// time: an hour is about 216,000 steps, well under a second of stepping.
+constexpr double kMaxSnapshotSceneTime = 3600;
+
 bool ParseSeconds(const std::string& s, double* seconds) {
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end != '\0' || !(v >= 0) || v > 1e7) return false;
+  if (end == s.c_str() || *end != '\0' || !(v >= 0) || v > kMaxSnapshotSceneTime) return false;
   *seconds = v;
   return true;
 }
@@ -76,7 +82,9 @@ int RunSnapshotCommand(const std::vector<std::string>& words) {
     } else if (option == "--time") {
       if (!ParseTime(value, &options.Time)) return Fail("bad time of day '" + value + "' (HH:MM:SS)");
     } else if (option == "--scene-time") {
-      if (!ParseSeconds(value, &options.SceneTime)) return Fail("bad scene time '" + value + "' (seconds, 0 or more)");
+      if (!ParseSeconds(value, &options.SceneTime))
+        return Fail("bad scene time '" + value + "' (seconds, from 0 to " +
+                    std::to_string(int(kMaxSnapshotSceneTime)) + ")");
     } else {
       return Fail("unknown option '" + option + "'");
     }

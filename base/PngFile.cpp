@@ -2,13 +2,9 @@
 
 #include <png.h>
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -58,13 +54,6 @@ bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgba,
   return true;
 }
 
-// A name beside the target that no other writer of this process or another one picks.
-std::string TemporaryNameFor(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return path + ".tmp-" + std::to_string(ticks) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
 
 std::string PngSizeProblem(long long width, long long height) {
@@ -77,47 +66,22 @@ std::string PngSizeProblem(long long width, long long height) {
   return {};
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string* error) {
-  const std::string prefix = "cannot write PNG \"" + path + "\": ";
-  if (std::string problem = PngSizeProblem(width, height); !problem.empty()) {
-    SetError(error, prefix + problem);
-    return false;
-  }
+std::string PngPictureProblem(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (std::string problem = PngSizeProblem(width, height); !problem.empty()) return problem;
   const size_t expected = size_t(width) * size_t(height) * 4;
-  if (rgba.size() != expected) {
-    SetError(error, prefix + "a " + std::to_string(width) + "x" + std::to_string(height) + " picture needs " +
-                        std::to_string(expected) + " bytes of RGBA, got " + std::to_string(rgba.size()));
-    return false;
-  }
+  if (rgba.size() == expected) return {};
+  return "a " + std::to_string(width) + "x" + std::to_string(height) + " picture needs " + std::to_string(expected) +
+         " bytes of RGBA, got " + std::to_string(rgba.size());
+}
 
-  const std::string temporary = TemporaryNameFor(path);
-  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-  if (!file) {
-    SetError(error, prefix + std::strerror(errno));
+bool EncodePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {
+  if (std::string problem = PngPictureProblem(width, height, rgba); !problem.empty()) {
+    SetError(error, problem);
     return false;
   }
   TPngErrorState state;
-  bool written = WriteRows(file, width, height, rgba.data(), &state);
-  if (std::fflush(file) != 0 && written) {
-    std::snprintf(state.message, sizeof state.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  if (std::fclose(file) != 0 && written) {
-    std::snprintf(state.message, sizeof state.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  std::error_code ignored;
-  if (!written) {
-    std::filesystem::remove(temporary, ignored);
-    SetError(error, prefix + state.message);
-    return false;
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (renameError) {
-    std::filesystem::remove(temporary, ignored);
-    SetError(error, prefix + renameError.message());
+  if (!WriteRows(file, width, height, rgba.data(), &state)) {
+    SetError(error, state.message);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,14 @@ constexpr std::uint64_t kMaxPngPixels = std::uint64_t(1) << 26;
 // "16384x16384 is too large: at most 67108864 pixels". Callers ask before they make the picture.
 std::string PngSizeProblem(long long width, long long height);
 
-// Writes width x height pixels (rgba holds width * height * 4 bytes). The file appears whole or
-// not at all: it is written under a temporary name beside the target and then renamed. Returns
-// false with a message in *error (may be nullptr) when the picture or the file is at fault.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string* error);
+// Empty when rgba holds a width x height picture that can be written (width * height * 4
+// bytes, a size PngSizeProblem allows); otherwise why not.
+std::string PngPictureProblem(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+// Encodes width x height pixels into a file open for binary writing. Returns false with a
+// message in *error (may be nullptr) when the picture is at fault (see PngPictureProblem) or
+// libpng fails. Writing to a path: WritePng of the toolkit's PngWriter.h.
+bool EncodePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error);
 
 // Reads any PNG and converts it to RGBA, rows top first. Returns false with a message in *error
 // (may be nullptr) when the file is missing, damaged or unreasonably large.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Diagnostics.h"
 #include "EmbeddedResources.h"
 #include "FormReader.h"
 #include "Fonts.h"
@@ -113,7 +114,15 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::StartClock(const std::optional<std::string>& title) {
   GLSceneViewer1->SetVisible(true);
-  Text1->Text = title ? *title : ReadTitleText();
+  if (title) {
+    std::string text = *title;
+    if (LimitTitleLength(text))
+      ReportDiagnostic("-text title longer than " + std::to_string(kMaxTitleLength) + " characters: cut to its first " +
+                       std::to_string(kMaxTitleLength));
+    Text1->Text = text;
+  } else {
+    Text1->Text = ReadTitleText();
+  }
 
   if (AddFontFile(FontFilePath()) == 0) ShowMessage("Font not install!!!");
   BroadcastFontChange();

@@ -45,7 +45,8 @@ class TForm1 : public TForm {
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
   // The clock's start-up, which FormCreate runs with the mode letter "S": viewer shown, title
-  // (the stored one unless one is given), display font, hand start angles, numerals.
+  // (the stored one unless one is given; either held to kMaxTitleLength), display font, hand
+  // start angles, numerals.
   void StartClock(const std::optional<std::string>& title = std::nullopt);
   void AddNumeral(int x, int y, const std::string& text, float angle);
   void GLCadencer1Progress(TObject* sender, double deltaTime, double newTime);

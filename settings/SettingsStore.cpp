@@ -1,6 +1,10 @@
 #include "SettingsStore.h"
 
+#include <string>
+
+#include "Diagnostics.h"
 #include "Registry.h"
+#include "TextCharacters.h"
 
 namespace {
 
@@ -16,6 +20,15 @@ std::string TrimBlanks(const std::string& text) {
 
 }  // namespace
 
+bool LimitTitleLength(std::string& text) {
+  // No character is shorter than a byte: a text this short needs no count.
+  if (text.size() <= kMaxTitleLength) return false;
+  const size_t bytes = BytesOfCharacters(text, kMaxTitleLength);
+  if (bytes == text.size()) return false;
+  text.resize(bytes);
+  return true;
+}
+
 std::string ReadTitleText() {
   TRegistry registry;
   // When the key can't be opened, the value counts as absent.
@@ -23,6 +36,9 @@ std::string ReadTitleText() {
   std::string text = kDefaultTitleText;
   if (registry.ValueExists(kTitleValueName)) text = registry.ReadString(kTitleValueName);
   registry.CloseKey();
+  if (LimitTitleLength(text))
+    ReportDiagnostic("stored title longer than " + std::to_string(kMaxTitleLength) + " characters: cut to its first " +
+                     std::to_string(kMaxTitleLength) + " (the stored text is left as it is)");
   return text;
 }
 
@@ -30,7 +46,11 @@ void WriteTitleText(const std::string& text) {
   TRegistry registry;
   // A key that can't be opened makes the write fail.
   registry.OpenKey(kSettingsKeyPath, true);
-  registry.WriteString(kTitleValueName, TrimBlanks(text));
+  std::string stored = TrimBlanks(text);
+  // The dialog's field takes no more; a longer text from elsewhere is cut, then trimmed again
+  // in case the cut left blanks at its end.
+  if (LimitTitleLength(stored)) stored = TrimBlanks(stored);
+  registry.WriteString(kTitleValueName, stored);
   registry.CloseKey();
 }
 

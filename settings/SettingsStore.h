@@ -6,15 +6,26 @@
 // ERegistryException and not caught here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 inline constexpr char kSettingsKeyPath[] = "Software\\PeloscreensaverZindleClock";
 inline constexpr char kTitleValueName[] = "Text";
 inline constexpr char kDefaultTitleText[] = "Your 3D text on the clock";
 
+// The longest title, in characters: far more than a clock face shows, yet few enough that a
+// long text can't stall the drawing of the title or the closing of the saver. Every way a title
+// comes in (the stored value, -text, the dialog's field) holds it to this.
+inline constexpr size_t kMaxTitleLength = 1000;
+
+// Cuts text after its first kMaxTitleLength characters, never inside a character; true when it
+// cut something.
+bool LimitTitleLength(std::string& text);
+
 // The stored title text up to its first zero byte, as stored (never trimmed, environment
 // references in REG_EXPAND_SZ not expanded); the default text when the value is absent or the
-// key can't be opened; the empty text for a value of size 0.
+// key can't be opened; the empty text for a value of size 0. A stored value longer than
+// kMaxTitleLength characters comes back cut to that, with a note on it; the stored value stays.
 // Raises "Invalid data type for 'Text'" for a value that is not a string.
 std::string ReadTitleText();
 

@@ -38,6 +38,7 @@ TFormConfig::TFormConfig(TComponent* owner) : TForm(owner) {
   if (layout.empty()) throw Exception("The settings dialog's layout \"Unit2.form\" is missing");
   if (std::string error = reader.Read(layout, *this, "TFormConfig"); !error.empty())
     throw Exception("The settings dialog's layout \"Unit2.form\" is damaged: " + error);
+  EditText->MaxLength = int(kMaxTitleLength);
 }
 
 void TFormConfig::FormCreate(TObject*) { EditText->SetText(ReadTitleText()); }

@@ -177,6 +177,9 @@ class TEdit : public TWinControl {
   std::string Text() const;
   void SetText(const std::string& text);
   void SelectAll();
+  // The most characters the user can type or paste in; 0: no limit. Read when the widget is
+  // made, so set it before the form is shown. SetText is not held to it.
+  int MaxLength = 0;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
 

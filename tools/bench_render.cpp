@@ -24,6 +24,7 @@
 #include "ClockSnapshot.h"
 #include "Fonts.h"
 #include "PngFile.h"
+#include "PngWriter.h"
 #include "Unit1.h"
 
 namespace {

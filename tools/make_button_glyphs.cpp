@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PngFile.h"
+#include "PngWriter.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "PngFile.h"
+#include "PngWriter.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -31,11 +32,10 @@ std::vector<std::uint8_t> Gradient(int width, int height) {
   return rgba;
 }
 
-// Files in the folder whose names start with the given stem: the target and any leftover.
-std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::string& stem) {
+// Every name in the folder: the target and any temporary left beside it, whatever its name.
+std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().rfind(stem, 0) == 0) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   return names;
 }
 
@@ -53,7 +53,7 @@ TEST(PngFile, RoundTripKeepsEveryByteAndTheRowOrder) {
     EXPECT_EQ(readHeight, height);
     EXPECT_EQ(read, written) << width << "x" << height;
     // Replacing an existing file leaves no temporary beside it.
-    EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"picture.png"});
   }
 }
 
@@ -111,7 +111,7 @@ TEST(PngFile, TargetThatIsAFolderIsNotReplacedAndLeavesNoTemporary) {
   EXPECT_FALSE(WritePng(target.string(), 2, 2, Gradient(2, 2), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_directory(target));
-  EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"picture.png"});
 }
 
 #ifndef _WIN32  // Windows has no file-size limit to lower, nor any other way to fail a write midway
@@ -169,7 +169,7 @@ TEST(PngFile, WriteFailingMidwayGivesAnErrorAndNoFile) {
   std::vector<std::uint8_t> rgba;
   ASSERT_TRUE(ReadPng(path, &width, &height, &rgba, &error)) << error;
   EXPECT_EQ(rgba, Gradient(4, 4));
-  EXPECT_EQ(FilesStartingWith(dir.Path(), "picture"), std::vector<std::string>{"picture.png"});
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"picture.png"});
 }
 #endif
 

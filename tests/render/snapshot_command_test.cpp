@@ -1,4 +1,5 @@
 // zindleclock --snapshot, run as a user would: the picture it writes, and its answers to bad input.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -15,10 +16,10 @@ namespace {
 
 class SnapshotCommand : public ClockPictureTest {
  protected:
-  // Runs the program with these arguments (no X display) and any extra environment settings;
-  // returns its exit status.
+  // Runs the program in the private folder with these arguments (no X display) and any extra
+  // environment settings; returns its exit status.
   int Run(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "env -u DISPLAY " + environment + " HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
+    const std::string command = "cd " + dir.Path().string() + " && env -u DISPLAY " + environment + " HOME=" + dir.Path().string() + " XDG_CONFIG_HOME=" +
                                 (dir.Path() / "config").string() + " " + ZC_BINARY_DIR +
                                 std::string("/zindleclock --snapshot ") + arguments + " >" + (dir.Path() / "out").string() +
                                 " 2>" + (dir.Path() / "err").string();
@@ -87,7 +88,7 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
       {"x.png --size 5x5x5", 2, "bad size '5x5x5'"},
       {"x.png --size 99999x10", 1, "99999x10 is larger than the renderer's limit"},
       {"x.png --time 25:00:00", 2, "bad time of day '25:00:00'"},
-      {"x.png --scene-time -1", 2, "bad scene time '-1'"},
+      {"x.png --scene-time -1", 2, "bad scene time '-1' (seconds, from 0 to 3600)"},
       {"x.png --scene-time", 2, "--scene-time needs a value"},
       {"x.png --frobnicate 1", 2, "unknown option '--frobnicate'"},
       {"/nonexistent-folder/x.png --size 8x8", 1, "/nonexistent-folder/x.png"},
@@ -97,6 +98,33 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
     const std::string err = ErrorOutput();
     EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << ": " << err;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
+}
+
+// Only a regular file is written over: a FIFO, a folder or a device in the picture's place is
+// refused with the reason and stays what it was; a link is written through.
+TEST_F(SnapshotCommand, WritesRegularFilesOnly) {
+  const auto fifo = dir.Path() / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Run(fifo.string() + " --size 8x8"), 1);
+  EXPECT_NE(ErrorOutput().find("cannot write PNG \"" + fifo.string() + "\": not a regular file: a FIFO"),
+            std::string::npos)
+      << ErrorOutput();
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const auto target = dir.Path() / "target.png";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  std::filesystem::create_symlink("target.png", dir.Path() / "link.png");
+  EXPECT_EQ(Run("link.png --size 8x6"), 0) << ErrorOutput();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.png"));
+  TSnapshot s;
+  std::string error;
+  ASSERT_TRUE(ReadPng(target.string(), &s.Width, &s.Height, &s.RGBA, &error)) << error;
+  EXPECT_EQ(s.Width, 8);
+  struct stat status {};
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 // A picture too large to be written is refused before anything is rendered. The proof that
@@ -121,6 +149,26 @@ TEST_F(SnapshotCommand, SizeTooLargeToWriteIsRefusedBeforeAnyRendering) {
     EXPECT_EQ(Run(file.string() + " --size " + c.size, noGL), c.status);
     EXPECT_NE(ErrorOutput().find(c.message), std::string::npos) << ErrorOutput();
     EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+// Stepping to the scene time costs about 0.2 s an hour of it: more than an hour is refused before
+// anything is drawn (without GL, anything let through fails in the renderer instead).
+TEST_F(SnapshotCommand, SceneTimeBeyondAnHourIsRefusedBeforeAnyRendering) {
+  const std::string noGL = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json";
+  struct Case { const char* time; int status; const char* message; };
+  const Case cases[] = {
+      {"3600.5", 2, "bad scene time '3600.5' (seconds, from 0 to 3600)"},
+      {"1e7", 2, "bad scene time '1e7' (seconds, from 0 to 3600)"},
+      {"inf", 2, "bad scene time 'inf'"},
+      {"nan", 2, "bad scene time 'nan'"},
+      {"3600", 1, "cannot render the snapshot: offscreen OpenGL"},
+      {"0", 1, "cannot render the snapshot: offscreen OpenGL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_EQ(Run(std::string("x.png --size 8x8 --scene-time ") + c.time, noGL), c.status);
+    EXPECT_NE(ErrorOutput().find(c.message), std::string::npos) << ErrorOutput();
   }
 }
 

@@ -119,6 +119,70 @@ TEST_F(SettingsStoreTest, AZeroByteInsideCutsTheTextOnReading) {
   EXPECT_EQ(ReadTitleText(), "left");
 }
 
+// A title is held to 1000 characters wherever it comes in: counted in characters of the
+// platform's text (UTF-8 here), never cut inside one.
+struct TLimitCase {
+  const char* name;
+  std::string text;
+  std::string limited;
+};
+
+std::string Repeated(const std::string& piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST_F(SettingsStoreTest, TitleIsCutAfterItsThousandthCharacter) {
+  const std::string u = "\xC3\xBC";  // one character, two bytes
+  const TLimitCase cases[] = {
+      {"empty", "", ""},
+      {"999 letters", std::string(999, 'a'), std::string(999, 'a')},
+      {"1000 letters", std::string(1000, 'a'), std::string(1000, 'a')},
+      {"1001 letters", std::string(1001, 'a'), std::string(1000, 'a')},
+      {"a megabyte", std::string(1 << 20, 'a'), std::string(1000, 'a')},
+#ifndef _WIN32
+      {"1000 two-byte characters (2000 bytes) stay whole", Repeated(u, 1000), Repeated(u, 1000)},
+      {"1001 two-byte characters", Repeated(u, 1001), Repeated(u, 1000)},
+      {"a two-byte character as the 1000th", std::string(999, 'a') + u + "b", std::string(999, 'a') + u},
+      {"a two-byte character as the 1001st", std::string(1000, 'a') + u, std::string(1000, 'a')},
+      {"a four-byte character across byte 1000", std::string(998, 'a') + "\xF0\x9F\x95\x90" + "bc",
+       std::string(998, 'a') + "\xF0\x9F\x95\x90" + "b"},
+#endif
+  };
+  for (const TLimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    EXPECT_EQ(LimitTitleLength(text), c.limited != c.text);
+    EXPECT_EQ(text, c.limited);
+  }
+}
+
+// Reading cuts and says so; only Save stores anything, and Save stores the cut text.
+TEST_F(SettingsStoreTest, ALongStoredTitleReadsCutWithANoteAndStaysStored) {
+  const std::string stored = std::string(1000, 'x') + std::string(69000, 'y');
+  PutTitle(Bytes(REG_SZ, WithZero(stored)));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadTitleText(), std::string(1000, 'x'));
+  const std::string note = testing::internal::GetCapturedStderr();
+#ifndef _WIN32  // notes go to standard error on Linux
+  EXPECT_EQ(note,
+            "zindleclock: stored title longer than 1000 characters: cut to its first 1000 (the stored text is left "
+            "as it is)\n");
+#endif
+  EXPECT_EQ(StoredTitle(), Bytes(REG_SZ, WithZero(stored)));
+
+  // A short title gives no note.
+  PutTitle(Bytes(REG_SZ, WithZero(std::string(1000, 'z'))));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadTitleText(), std::string(1000, 'z'));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  // Saving a longer text stores its first 1000 characters, trimmed again where the cut ends in blanks.
+  WriteTitleText("  " + std::string(999, 'w') + "      tail");
+  EXPECT_EQ(StoredTitle(), Bytes(REG_SZ, WithZero(std::string(999, 'w'))));
+}
+
 // Values put there by other means are read as they are; only string types are accepted.
 struct TStoredValueCase {
   const char* name;

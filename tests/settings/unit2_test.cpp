@@ -451,7 +451,30 @@ TEST_F(SettingsDialog, LinksOpenTheMailAndHomePageAddresses) {
   EXPECT_TRUE(backend.Messages.empty());
 }
 
-TEST_F(SettingsDialog, AHundredThousandCharacterTextSaves) {
+// The field and the store take at most 1000 characters: a longer stored title shows its first
+// 1000, and Save stores those, while the stored title stays until Save is pressed.
+TEST_F(SettingsDialog, ALongTitleFillsTheFieldWithItsFirstThousandCharacters) {
+  std::string text(70000, 'x');
+  for (size_t i = 0; i < text.size(); i += 7) text[i] = char('a' + i % 26);
+  {
+    // Another program stored the long title.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(kSettingsKeyPath, true));
+    registry.WriteString(kTitleValueName, text);
+  }
+  TFormConfig& f = CreateDialog();
+  EXPECT_EQ(f.EditText->MaxLength, 1000);  // what the toolkit's field holds it to
+  EXPECT_EQ(f.EditText->Text(), text.substr(0, 1000));
+  RunDialog({[&] {
+               EXPECT_EQ(StoredText(), text);  // opening rewrote nothing
+               Press(*f.Button1);
+             },
+             [&] { f.Close(); }});
+  EXPECT_TRUE(backend.Messages.empty());
+  EXPECT_EQ(StoredText(), text.substr(0, 1000));
+}
+
+TEST_F(SettingsDialog, AHundredThousandCharacterTextPutInTheFieldSavesItsFirstThousand) {
   TFormConfig& f = CreateDialog();
   std::string text(100000, 'x');
   for (size_t i = 0; i < text.size(); i += 7) text[i] = char('a' + i % 26);
@@ -463,8 +486,8 @@ TEST_F(SettingsDialog, AHundredThousandCharacterTextSaves) {
   EXPECT_TRUE(backend.Messages.empty());
   std::optional<TRegValue> value = StoredValue();
   ASSERT_TRUE(value);
-  EXPECT_EQ(value->Data.size(), text.size() + 1);
-  EXPECT_EQ(ReadTitleText(), text);
+  EXPECT_EQ(value->Data.size(), 1000 + 1);
+  EXPECT_EQ(ReadTitleText(), text.substr(0, 1000));
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ class DialogBackendTest : public BackendTest {
     edit->SetBounds(8, 40, 200, 21);
     edit->TabOrder = 0;
     edit->SetText("old text");
+    edit->MaxLength = 12;
     edit->OnKeyPress = [this](TObject*, char& key) { editKeys += key; };
     hiddenCancel = new TBitBtn(form, group);
     hiddenCancel->SetBounds(132, 137, 100, 24);  // below the group box: clipped away
@@ -129,6 +130,24 @@ TEST_F(DialogBackendTest, CharactersReachTheFormFirstThenTheFocusedField) {
   EXPECT_EQ(formKeys, "x\x1b");
   EXPECT_TRUE(window.shown());
   EXPECT_EQ(clicks, "");
+}
+
+// The field takes typed characters up to its limit, counted in characters, not bytes.
+TEST_F(DialogBackendTest, FieldTakesNoMoreCharactersThanItsLimit) {
+  Fl_Window& window = WindowOf(*form);
+  std::string twelveUmlauts;
+  for (int i = 0; i < 12; ++i) twelveUmlauts += "\xC3\xBC";
+  struct Case { const char* name; const char* typed; std::string kept; };
+  const Case cases[] = {
+      {"letters", "x", std::string(12, 'x')},
+      {"two-byte characters", "\xC3\xBC", twelveUmlauts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit->SetText("");
+    for (int i = 0; i < 20; ++i) SendKey(window, 'x', c.typed);
+    EXPECT_EQ(edit->Text(), c.kept);
+  }
 }
 
 TEST_F(DialogBackendTest, TabReachesClippedButtonsAndSpaceOrEnterPressTheFocusedOne) {

@@ -239,7 +239,9 @@ void ApplyWidgetSettings(TControl& control, Fl_Widget& widget, const TForm* form
     edit->textfont(FlFont(font));
     edit->textsize(FlFontSize(font));
     edit->textcolor(FlColor(font.Color));
-    edit->value(static_cast<TEdit&>(control).Text().c_str());  // read before the peer exists
+    const auto& model = static_cast<TEdit&>(control);
+    if (model.MaxLength > 0) edit->maximum_size(model.MaxLength);  // in UTF-8 characters
+    edit->value(model.Text().c_str());  // read before the peer exists
   }
   if (!control.Visible()) widget.hide();
 }

@@ -133,6 +133,9 @@ void CreateControlWindows(TWinControl& parent, HWND parentWindow, TWin32FormPeer
       HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text.c_str(), child | ES_AUTOHSCROLL, x, y, w, h,
                                     parentWindow, nullptr, instance, nullptr);
       if (window) SendMessageA(window, WM_SETFONT, WPARAM(FontHandle(control->EffectiveFont())), FALSE);
+      // Without a limit of its own the control keeps 32,767 characters, or, under Wine, hands
+      // back a text of 65,536 or more cut to its length modulo 65,536.
+      if (window && edit->MaxLength > 0) SendMessageA(window, EM_SETLIMITTEXT, WPARAM(edit->MaxLength), 0);
       peer = new TWin32ControlPeer(*control, window, formPeer);
     } else {
       HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kContainerClass, "", child | WS_CLIPCHILDREN, x, y, w, h,

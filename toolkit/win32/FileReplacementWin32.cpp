@@ -1,0 +1,93 @@
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "FileReplacement.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// What lies at path when it is not a file on a disk: "a folder", "a device"; empty otherwise,
+// also when nothing is there.
+std::string OtherKind(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "a folder";
+  // NUL, CON, COM1 and the like exist in every folder: only a handle tells them from files.
+  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  return type == FILE_TYPE_DISK ? std::string() : std::string("a device");
+}
+
+}  // namespace
+
+struct TFileReplacement::TState {
+  std::string target;
+  std::string temporary;
+  bool committed = false;
+};
+
+TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_unique<TState>()) {
+  state_->target = path;
+  if (std::string kind = OtherKind(path); !kind.empty()) {
+    error_ = "not a regular file: " + kind;
+    return;
+  }
+  const std::string folder = FolderOf(path);
+  const DWORD seed = GetTickCount() ^ GetCurrentProcessId();
+  for (unsigned attempt = 0; attempt < 100 && !file_; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, ".tmp-%06lx", (unsigned long)((seed * 2654435761u + attempt) & 0xFFFFFF));
+    const std::string temporary = folder + "\\" + name;
+    const int fd = _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error_ = std::strerror(errno);
+      return;
+    }
+    state_->temporary = temporary;
+    file_ = _fdopen(fd, "wb");
+    if (!file_) {
+      error_ = std::strerror(errno);
+      _close(fd);
+      return;
+    }
+  }
+  if (!file_ && error_.empty()) error_ = std::strerror(EEXIST);
+}
+
+TFileReplacement::~TFileReplacement() {
+  if (file_) std::fclose(file_);
+  if (!state_->temporary.empty() && !state_->committed) DeleteFileA(state_->temporary.c_str());
+}
+
+bool TFileReplacement::Commit() {
+  if (!file_) return false;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  bool ok = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+  if (!ok) error_ = std::strerror(errno);
+  if (std::fclose(file) != 0 && ok) {
+    error_ = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && !MoveFileExA(state_->temporary.c_str(), state_->target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error_ = "Windows error " + std::to_string(GetLastError());
+    ok = false;
+  }
+  if (ok) state_->committed = true;
+  return ok;
+}
