@@ -83,6 +83,11 @@ TEST(HackOptions, OptionsAndTheirValues) {
       {{"-root", "-text", ""}, true, {}, "", 20000, false},  // an empty title is a title
       {{"-root", "-text", "-fps"}, true, {}, "-fps", 20000, false},
       {{"-root", "-delay", "0"}, true, {}, {}, 0, false},
+      {{"-root", "-delay", "10"}, true, {}, {}, 10, false},  // trailing zeros are digits too
+      {{"-root", "-delay", "100"}, true, {}, {}, 100, false},
+      {{"-root", "-delay", "120"}, true, {}, {}, 120, false},
+      {{"-root", "-delay", "2560"}, true, {}, {}, 2560, false},
+      {{"-root", "-delay", "1000000"}, true, {}, {}, 1000000, false},
       {{"-delay", "10000000", "-root"}, true, {}, {}, 10000000, false},
       {{"-root", "-delay", "5", "-delay", "7"}, true, {}, {}, 7, false},  // the last one counts
       {{"-root", "-window-id", "9"}, true, 9u, {}, 20000, false},
@@ -137,6 +142,9 @@ TEST(HackOptions, WindowIdsAsXToolsWriteThem) {
       {"", {}},                 {"0x", {}},              {"+12", {}},             {"-12", {}},
       {" 12", {}},              {"12 ", {}},             {"12a", {}},             {"0x12g", {}},
       {"abc", {}},              {"00000000000000000000012", 12u},
+      // Trailing zeros, decimal and hex.
+      {"10", 10u},              {"100", 100u},           {"120", 120u},           {"2560", 2560u},
+      {"4194300", 4194300u},    {"0x10", 0x10u},         {"0xa0", 0xA0u},         {"0x400000", 0x400000u},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseWindowId(c.text), c.id) << '"' << c.text << '"';
 }
@@ -153,6 +161,9 @@ TEST(HackOptions, TheWindowToDrawInto) {
       {{"-root"}, "", 0, ""},
       {{"-root"}, "0x2000012", 0x2000012u, ""},
       {{"-root"}, "33554450", 33554450u, ""},
+      {{"-root"}, "0x2000000", 0x2000000u, ""},
+      {{"-root"}, "2560", 2560u, ""},
+      {{"-window-id", "120"}, nullptr, 120u, ""},
       {{"-window-id", "77"}, "0x2000012", 77u, ""},  // the explicit window wins
       {{"-root", "-window-id", "77"}, nullptr, 77u, ""},
       {{"-root"}, "nonsense", 0, "XSCREENSAVER_WINDOW=\"nonsense\" is not a window id"},

@@ -97,3 +97,42 @@ brightness() { /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
+
+# Runs a command until it succeeds, for up to $1 seconds (decimals allowed); status 1 if it never
+# does. The one way a test waits: for a condition, with a deadline, never a fixed time.
+poll() {
+  local limit=$1 deadline
+  shift
+  deadline=$(($(date +%s%N) / 1000000 + $(awk -v l="$limit" 'BEGIN { printf "%d", l * 1000 }')))
+  until "$@"; do
+    (($(date +%s%N) / 1000000 < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Waits until the picture in a window has changed $2 times (up to $3 seconds, default 20): the
+# program has drawn at least that many new frames since the call.
+await_frames() {
+  local window=$1 frames=$2 limit=${3:-20} changes=0 x y w h deadline
+  read -r x y w h < <(geometry "$window")
+  deadline=$(($(date +%s) + limit))
+  import -window root -crop "${w}x$h+$x+$y" +repage "$E2E_DIR/frame-before.png"
+  while ((changes < frames)); do
+    (($(date +%s) < deadline)) || return 1
+    import -window root -crop "${w}x$h+$x+$y" +repage "$E2E_DIR/frame-after.png"
+    if [ "$(/usr/bin/compare -metric AE "$E2E_DIR/frame-before.png" "$E2E_DIR/frame-after.png" null: 2>&1 || true)" != 0 ]; then
+      changes=$((changes + 1))
+    fi
+    mv "$E2E_DIR/frame-after.png" "$E2E_DIR/frame-before.png"
+  done
+}
+
+# Whether the window manager has given a window the keyboard focus.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Types a key at a window once it has the keyboard focus (up to 5 s: on a busy machine the window
+# manager hands it over some time after the window shows, and a key typed before goes elsewhere).
+key_to() {
+  poll 5 is_active "$1" || note "window $1 never got the focus; typing anyway"
+  xdotool key "$2"
+}

@@ -8,27 +8,29 @@ e2e_start
 xev -geometry 320x240+40+40 >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 host=$(wait_window "Event Tester")
-sleep 0.3
 
 start_clock /p "$((host))"
 preview=$CLOCK_PID
 # Our window becomes a child of the host, sized to it (xev's own child is 50x50).
-for i in $(seq 50); do
-  xwininfo -children -id "$host" | grep -q "320x240+0+0" && break
-  sleep 0.1
-done
-xwininfo -children -id "$host" | grep -q "320x240+0+0" || fail "the preview did not go inside the host window"
-sleep 0.5
-screenshot "$E2E_DIR/preview.png"
+inside_host() { xwininfo -children -id "$host" | grep -q "320x240+0+0"; }
+poll 5 inside_host || fail "the preview did not go inside the host window"
 # The picture sits in the host's top-left corner: a dark, golden still, not the host's white.
-inside=$(brightness "$E2E_DIR/preview.png" "150x110+41+41")
-awk -v b="$inside" 'BEGIN { exit !(b < 0.4) }' || fail "no preview picture in the host's corner (brightness $inside)"
+picture_in_corner() {
+  screenshot "$E2E_DIR/preview.png"
+  inside=$(brightness "$E2E_DIR/preview.png" "150x110+41+41")
+  awk -v b="$inside" 'BEGIN { exit !(b < 0.4) }'
+}
+poll 10 picture_in_corner || fail "no preview picture in the host's corner (brightness $inside)"
 note "the picture shows inside window $host"
 
 # A running saver does not stop a preview, nor the preview the saver.
+clock_windows() { { xdotool search --onlyvisible --name '^3D Zindle Clock 2$' || true; } | wc -l; }
+before=$(clock_windows)
 start_clock /s
 saver=$CLOCK_PID
-sleep 2
+# Up once a window of its own shows (without a display font, the font message).
+saver_shows() { (($(clock_windows) > before)); }
+poll 10 saver_shows || fail "the saver did not start beside the preview: $(cat "$E2E_DIR/clock.err")"
 running "$saver" || fail "the saver did not start beside the preview"
 running "$preview" || fail "the preview ended when the saver started"
 kill "$saver"
@@ -39,9 +41,8 @@ for handle in 12345 abc 0 99999999999999999999; do
   "$CLOCK" /p "$handle" >"$E2E_DIR/bad.out" 2>"$E2E_DIR/bad.err" &
   pid=$!
   E2E_PIDS+=($pid)
-  sleep 1.5
+  poll 10 grep -q "preview window" "$E2E_DIR/bad.err" || fail "/p $handle said nothing: $(cat "$E2E_DIR/bad.err")"
   running "$pid" || fail "/p $handle ended: $(cat "$E2E_DIR/bad.err")"
-  grep -q "preview window" "$E2E_DIR/bad.err" || fail "/p $handle said nothing: $(cat "$E2E_DIR/bad.err")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 done

@@ -13,19 +13,17 @@ CLOCK="$E2E_DIR/bin/zindleclock"
 start_clock /s
 first=$CLOCK_PID
 win=$(wait_window "3D Zindle Clock 2")
-sleep 2
-read -r x y w h < <(geometry "$win")
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
-[ "$x $y ${w}x$h" = "0 0 $screen" ] || fail "the saver covers $x,$y ${w}x$h, not the screen $screen"
-xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$win" _NET_WM_STATE)"
+covers_screen() { read -r x y w h < <(geometry "$win") && [ "$x $y ${w}x$h" = "0 0 $screen" ]; }
+kept_on_top() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+poll 10 covers_screen || fail "the saver covers $x,$y ${w}x$h, not the screen $screen"
+poll 10 kept_on_top || fail "not kept on top: $(xprop -id "$win" _NET_WM_STATE)"
 xprop -id "$win" _NET_FRAME_EXTENTS | grep -Eq "= 0, 0, 0, 0|not found" || fail "has a frame: $(xprop -id "$win" _NET_FRAME_EXTENTS)"
 note "full screen, top-most, borderless"
 
-screenshot "$E2E_DIR/a.png"
-sleep 1
-screenshot "$E2E_DIR/b.png"
-[ "$(/usr/bin/compare -metric AE "$E2E_DIR/a.png" "$E2E_DIR/b.png" null: 2>&1 || true)" != "0" ] || fail "the picture does not move"
-pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' || fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
+sky_in_corner() { screenshot "$E2E_DIR/a.png" && pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }'; }
+poll 10 sky_in_corner || fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
+await_frames "$win" 2 || fail "the picture does not move"
 note "animated, sky in the corner"
 
 # Neither Shift alone nor the mouse ends it.
@@ -33,7 +31,8 @@ xdotool key shift
 xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
 xdotool click 3 click 4 click 4 click 5
 for i in $(seq 200); do echo "mousemove $((i * 37 % 1000)) $((i * 53 % 700))"; done | xdotool -  # a flood
-sleep 1
+# A few frames later the events before them have been handled.
+await_frames "$win" 3 || fail "no frames after the mouse"
 running "$first" || fail "ended on Shift or the mouse"
 note "Shift and the mouse leave it running"
 

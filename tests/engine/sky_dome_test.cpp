@@ -127,6 +127,35 @@ TEST(SkyColors, ALowSunTintsTheHorizonOnItsSide) {
   EXPECT_LT(MaxChannelDifference(highSunSide, high->HazeColor), 0.01f) << Describe(highSunSide);
 }
 
+// The horizon tint on the sun's side fades as the sun moves away from the horizon, above it and
+// below it alike, until 20 degrees either way; below the horizon it fades while the glow does
+// too. Measured as how far the horizon 60 degrees from the sun differs from the horizon opposite
+// the sun: the glow round the sun itself adds at most 0.03 there.
+TEST(SkyColors, HorizonTintFadesAsTheSunMovesAwayFromTheHorizonEitherWay) {
+  struct TCase {
+    float sunElevation;
+    bool tinted;
+  };
+  const TCase cases[] = {
+      {50, false}, {20, false}, {5, true},  {2, true},    {0, true},
+      {-2, true},  {-5, true},  {-10, true}, {-20, false}, {-25, false},
+  };
+  for (const TCase& c : cases) {
+    auto dome = DomeWithSunAt(c.sunElevation);
+    const TColorVector sunSide = dome->ColorAt(SkyDirection(0, 60));
+    const TColorVector farSide = dome->ColorAt(SkyDirection(0, 180));
+    const float difference = MaxChannelDifference(sunSide, farSide);
+    SCOPED_TRACE("sun at " + std::to_string(c.sunElevation) + ": sun side " + Describe(sunSide) + ", far side " +
+                 Describe(farSide));
+    if (c.tinted) {
+      EXPECT_GT(difference, 0.08f);
+      EXPECT_GT(sunSide.R, sunSide.B);
+    } else {
+      EXPECT_LT(difference, 0.03f);
+    }
+  }
+}
+
 TEST(SkyColors, SunTurnsFromTheZenithColourToOrangeAndRedAsItSinks) {
   const TGLEarthSkyDome defaults;
   const TSkyPalette palette{defaults.SunZenithColor, defaults.SunDawnColor, defaults.HazeColor,

@@ -79,6 +79,22 @@ TEST_F(SnapshotCommand, NumeralsStandRoundTheFace) {
   EXPECT_GT(CountGold(s, 110, 160, 210, 200), 10);
 }
 
+// --size gives the picture's width and height, trailing zeros and all.
+TEST_F(SnapshotCommand, SizeGivesThePicturesWidthAndHeight) {
+  struct Case { const char* size; int width, height; };
+  const Case cases[] = {{"100x120", 100, 120}, {"2560x10", 2560, 10}, {"10x200", 10, 200}, {"17x3", 17, 3}};
+  const std::string file = (dir.Path() / "sized.png").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_EQ(Run(file + " --size " + c.size), 0) << ErrorOutput();
+    TSnapshot s;
+    std::string error;
+    ASSERT_TRUE(ReadPng(file, &s.Width, &s.Height, &s.RGBA, &error)) << error;
+    EXPECT_EQ(s.Width, c.width);
+    EXPECT_EQ(s.Height, c.height);
+  }
+}
+
 TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
   struct Case { std::string arguments; int status; const char* message; };
   const Case cases[] = {

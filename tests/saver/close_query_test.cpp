@@ -99,6 +99,11 @@ TEST_F(SaverClosing, APasswordSettingOfAnyTypeLetsAKeyCloseOrAsk) {
       {"text 0", TextValue(REG_SZ, "0"), true, false},
       {"text 000", TextValue(REG_SZ, "000"), true, false},
       {"text 007", TextValue(REG_SZ, "007"), true, true},
+      {"text 10", TextValue(REG_SZ, "10"), true, true},  // ends in 0, is not 0
+      {"text 100", TextValue(REG_SZ, "100"), true, true},
+      {"text 120", TextValue(REG_SZ, "120"), true, true},
+      {"text 2560", TextValue(REG_SZ, "2560"), true, true},
+      {"text -10", TextValue(REG_SZ, "-10"), true, true},
       {"text -1", TextValue(REG_SZ, "-1"), true, true},
       {"text +0", TextValue(REG_SZ, "+0"), true, false},
       {"text 0 with blanks", TextValue(REG_SZ, " \t0 \r\n"), true, false},

@@ -46,6 +46,11 @@ TEST(WindowHandleArgument, DecimalDigitsWithinThe32BitSignedRange) {
       {"1234", 1234},
       {"0", 0},
       {"007", 7},
+      {"10", 10},  // trailing zeros are digits too
+      {"100", 100},
+      {"120", 120},
+      {"2560", 2560},
+      {"2147483640", 2147483640},
       {"2147483647", 2147483647},
       {"2147483648", 0},                 // above the range
       {"99999999999999999999", 0},       // would overflow 64 bits too

@@ -174,17 +174,33 @@ TEST_F(DialogBackendTest, EnterInTheFieldPressesTheDefaultButtonAfterSettingTheR
   EXPECT_EQ(form->ModalResult, mrOk);
 }
 
+// One resize after the other from 300 x 200: a change of one side alone is a resize too.
 TEST_F(DialogBackendTest, ResizingReappliesAlignmentAndReportsTheOuterSize) {
-  int resizes = 0;
-  form->OnResize = [&](TObject*) { ++resizes; };
-  WindowOf(*form).resize(40, 30, 400, 260);
-  EXPECT_EQ(resizes, 1);
-  EXPECT_EQ(form->Width, 400);  // no window manager: no frame
-  EXPECT_EQ(form->ClientHeight, 260);
-  EXPECT_EQ(panel->Width, 400);
-  EXPECT_EQ(panel->Height, 260);
-  EXPECT_EQ(group->Left, 6);
-  EXPECT_EQ(WidgetOf(close)->x(), 100);
+  struct Case {
+    const char* what;
+    int width, height, resizes;
+  };
+  const Case cases[] = {
+      {"both sides", 400, 260, 1},
+      {"width only", 320, 260, 1},
+      {"height only", 320, 180, 1},
+      {"the same size", 320, 180, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int resizes = 0;
+    form->OnResize = [&](TObject*) { ++resizes; };
+    WindowOf(*form).resize(40, 30, c.width, c.height);
+    EXPECT_EQ(resizes, c.resizes);
+    EXPECT_EQ(form->Width, c.width);  // no window manager: no frame
+    EXPECT_EQ(form->Height, c.height);
+    EXPECT_EQ(form->ClientWidth, c.width);
+    EXPECT_EQ(form->ClientHeight, c.height);
+    EXPECT_EQ(panel->Width, c.width);
+    EXPECT_EQ(panel->Height, c.height);
+    EXPECT_EQ(group->Left, 6);
+    EXPECT_EQ(WidgetOf(close)->x(), 100);
+  }
 }
 
 TEST_F(DialogBackendTest, CloseBoxClosesTheMainForm) {

@@ -85,6 +85,13 @@ TEST_F(RegistryFileTest, ReadsValuesWrittenByHand) {
       {"\"Text\"=HEX(1):61,00,62,00", Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
       {"\"Text\"=hex(1):61,62,63", Bytes(REG_SZ, "abc")},
       {"\"Text\"=dword:2A", Bytes(REG_DWORD, std::string_view("\x2a\0\0\0", 4))},
+      {"\"Text\"=dword:10", Bytes(REG_DWORD, std::string_view("\x10\0\0\0", 4))},  // trailing zeros count
+      {"\"Text\"=dword:00000100", Bytes(REG_DWORD, std::string_view("\0\x01\0\0", 4))},
+      {"\"Text\"=dword:a0", Bytes(REG_DWORD, std::string_view("\xa0\0\0\0", 4))},
+      {"\"Text\"=dword:2560", Bytes(REG_DWORD, std::string_view("\x60\x25\0\0", 4))},
+      {"\"Text\"=dword:12000000", Bytes(REG_DWORD, std::string_view("\0\0\0\x12", 4))},
+      {"\"Text\"=hex:10,a0,0,00", Bytes(REG_BINARY, std::string_view("\x10\xa0\0\0", 4))},
+      {"\"Text\"=hex(100):61", Bytes(0x100, "a")},
       {"\"Text\"=hex:", Bytes(REG_BINARY, "")},
       {"\"Text\"=hex:1,a, FF ,\\\n  0c,\\\n  d", Bytes(REG_BINARY, "\x01\x0a\xff\x0c\x0d")},
   };
