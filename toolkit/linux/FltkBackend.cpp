@@ -12,6 +12,9 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -53,6 +56,17 @@ int DispatchEvent(int event, Fl_Window* window) {
   return Fl::handle_(event, window);
 }
 
+// The X server went away (it ended, or the connection broke). Nothing can be shown any more, and
+// tearing down windows and GL contexts would only ask a server that is gone (GL drivers crash
+// on it): the program ends here, at once, with one line.
+int ServerGone(Display*) {
+  static const char kLine[] = "zindleclock: lost the connection to the X server\n";
+  if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
+    // nothing more to be done
+  }
+  _exit(1);
+}
+
 class TFltkBackend : public TBackend {
  public:
   TFormPeer* CreateFormPeer(TForm& form) override { return new TFltkFormPeer(form); }
@@ -90,6 +104,7 @@ bool InstallPlatformBackend(std::string* error) {
     return false;
   }
   fl_open_display(display);
+  XSetIOErrorHandler(ServerGone);  // after FLTK's, which would exit through the teardown
   InstallForeignParentHandling();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
@@ -98,6 +113,17 @@ bool InstallPlatformBackend(std::string* error) {
   installed = &backend;
   SetBackend(installed);
   return true;
+}
+
+std::string CheckForeignWindow(HWND window) {
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+  switch (ListenToForeignWindow(Window(window))) {
+    case TForeignWindowState::Missing: return std::string("window ") + id + " does not exist";
+    case TForeignWindowState::InputOnly: return std::string("window ") + id + " is InputOnly: nothing can be drawn in it";
+    case TForeignWindowState::Usable: break;
+  }
+  return {};
 }
 
 HWND DesktopWindow() { return fl_display ? HWND(RootWindow(fl_display, fl_screen)) : 0; }
