@@ -53,35 +53,33 @@ check_end() {
 }
 
 # One run with a window of ours: KIND is normal or input-only; DELAY in ms after the clock
-# starts, or "before" to destroy it before the clock starts.
+# starts, "before" to destroy it before the clock starts, or "never".
 run_with_window() {
   local label=$1 kind=$2 delay=$3 status=$4 message=$5 quiet_ok=$6
   shift 6
-  local flags=() id helper
+  local flags=() id helper to from destroyed
   [ "$kind" = input-only ] && flags=(--input-only)
   coproc WINDOW { "$TEST_WINDOW" "${flags[@]}"; }
-  helper=$WINDOW_PID
+  helper=$WINDOW_PID from=${WINDOW[0]} to=${WINDOW[1]}
   E2E_PIDS+=($helper)
-  read -r id <&"${WINDOW[0]}"
+  read -r id <&"$from"
   [ -n "$id" ] || fail "$label: test_window gave no window"
   local args=("$@")
   args=("${args[@]//WINDEC/$((id))}")
   args=("${args[@]//WINDOW/$id}")
   if [ "$delay" = before ]; then
-    echo 0 >&"${WINDOW[1]}"
-    wait "$helper" 2>/dev/null || true
+    echo 0 >&"$to"
+    read -r destroyed <&"$from"
     start_clock "${args[@]}"
   else
     start_clock "${args[@]}"
-    [ "$delay" = never ] || echo "$delay" >&"${WINDOW[1]}"
+    if [ "$delay" != never ]; then
+      echo "$delay" >&"$to"
+      read -r destroyed <&"$from"
+    fi
   fi
-  if [ "$delay" = never ]; then
-    await_end "$label"
-    echo 0 >&"${WINDOW[1]}"
-  else
-    wait "$helper" 2>/dev/null || true
-    await_end "$label"
-  fi
+  await_end "$label"
+  exec {to}>&-
   wait "$helper" 2>/dev/null || true
   check_end "$label" "$status" "$message" "$quiet_ok"
 }

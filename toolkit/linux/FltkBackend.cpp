@@ -12,8 +12,10 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,6 +69,28 @@ int ServerGone(Display*) {
   _exit(1);
 }
 
+// The GL driver talks to the server on the same connection but takes a missing answer for a
+// good one, and crashes on it where Xlib would have called ServerGone. A crash with the server
+// gone (the far end of the connection closed) ends as ServerGone does; any other stays a crash.
+int serverConnection = -1;
+
+void CrashedWhenServerGone(int) {
+  pollfd connection{serverConnection, POLLRDHUP, 0};
+  if (serverConnection >= 0 && poll(&connection, 1, 0) == 1 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+    ServerGone(nullptr);
+  // Otherwise the handler is gone (SA_RESETHAND) and the fault, repeated, ends the program.
+}
+
+void EndQuietlyWhenServerGone(Display* display) {
+  XSetIOErrorHandler(ServerGone);  // after FLTK's, which would exit through the teardown
+  serverConnection = ConnectionNumber(display);
+  struct sigaction action{};
+  action.sa_handler = CrashedWhenServerGone;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+}
+
 class TFltkBackend : public TBackend {
  public:
   TFormPeer* CreateFormPeer(TForm& form) override { return new TFltkFormPeer(form); }
@@ -104,7 +128,7 @@ bool InstallPlatformBackend(std::string* error) {
     return false;
   }
   fl_open_display(display);
-  XSetIOErrorHandler(ServerGone);  // after FLTK's, which would exit through the teardown
+  EndQuietlyWhenServerGone(display);
   InstallForeignParentHandling();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
@@ -120,7 +144,7 @@ std::string CheckForeignWindow(HWND window) {
   std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
   switch (ListenToForeignWindow(Window(window))) {
     case TForeignWindowState::Missing: return std::string("window ") + id + " does not exist";
-    case TForeignWindowState::InputOnly: return std::string("window ") + id + " is InputOnly: nothing can be drawn in it";
+    case TForeignWindowState::InputOnlyWindow: return std::string("window ") + id + " is InputOnly: nothing can be drawn in it";
     case TForeignWindowState::Usable: break;
   }
   return {};

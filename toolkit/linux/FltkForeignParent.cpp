@@ -73,6 +73,12 @@ struct TForeignParentEvents {
     return 0;
   }
 
+  static bool Lost(Window child) {
+    for (TForeignParentWatch* watch : watches)
+      if (watch->gone_ && watch->child_ == child) return true;
+    return false;
+  }
+
   static bool Watched(TForeignParentWatch* watch) {
     return std::find(watches.begin(), watches.end(), watch) != watches.end();
   }
@@ -172,14 +178,10 @@ TForeignWindowState ListenToForeignWindow(TXWindowId window) {
   XSelectInput(fl_display, window, attributes.your_event_mask | StructureNotifyMask);
   TForeignParentEvents::listenedTo.insert(window);
   if (!XGetWindowAttributes(fl_display, window, &attributes) || !trap.Succeeded()) return TForeignWindowState::Missing;
-  return attributes.c_class == InputOnly ? TForeignWindowState::InputOnly : TForeignWindowState::Usable;
+  return attributes.c_class == InputOnly ? TForeignWindowState::InputOnlyWindow : TForeignWindowState::Usable;
 }
 
-bool InsideLostForeignWindow(TXWindowId ourWindow) {
-  for (TForeignParentWatch* watch : TForeignParentEvents::watches)
-    if (watch->gone_ && watch->child_ == ourWindow) return true;
-  return false;
-}
+bool InsideLostForeignWindow(TXWindowId ourWindow) { return TForeignParentEvents::Lost(ourWindow); }
 
 void InstallForeignParentHandling() {
   static bool installed = false;

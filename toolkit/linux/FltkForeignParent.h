@@ -37,7 +37,7 @@ class TForeignParentWatch {
   int pendingWidth_ = -1, pendingHeight_ = -1;  // a size not yet handed to onResized
 };
 
-enum class TForeignWindowState { Missing, InputOnly, Usable };
+enum class TForeignWindowState { Missing, InputOnlyWindow, Usable };  // (X11 has a macro InputOnly)
 // Hears from now on of the foreign window's going away, and only then asks whether it is there
 // and what kind of window it is: gone before the question, the answer says so; gone after, a
 // DestroyNotify does, which a later watch of the window takes as its going away.

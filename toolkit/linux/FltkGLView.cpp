@@ -64,7 +64,7 @@ void TFltkGLView::draw() {
 // GL drivers don't expect their window to vanish: drawing or swapping into a window that is gone
 // can bring down the process (the driver's own threads still at work on it).
 bool TFltkGLView::WindowLost() {
-  const Fl_Window* top = top_window();
+  Fl_Window* top = top_window();
   return top && top->shown() && InsideLostForeignWindow(fl_xid(top));
 }
 

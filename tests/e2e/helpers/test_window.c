@@ -4,7 +4,9 @@
  *
  * Makes a mapped top-level window (InputOutput by default, 320x240), prints its id in hex on
  * standard output, then reads one line: a number of milliseconds to wait before destroying the
- * window and ending. End of input destroys it at once. */
+ * window (end of input: at once). Once the window is destroyed it prints "destroyed", and ends at
+ * the end of its input: till then its connection stays, so that the server gives the id to no
+ * other client (the next client to connect would otherwise get the same ids). */
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
   }
   XDestroyWindow(display, window);
   XSync(display, False);
+  printf("destroyed\n");
+  fflush(stdout);
+  while (fgets(line, sizeof line, stdin)) continue;
   XCloseDisplay(display);
   return 0;
 }
