@@ -139,5 +139,6 @@ for pass in $(seq "$repeat"); do
   for delay in 0 50 100 150 300 1500; do
     run_server_gone "pass $pass, hack -fps, server gone at $delay ms" "$delay" -root -delay 0 -fps
   done
+  note "pass $pass: every run ended as it should"
 done
 note "$repeat passes: every run ended in time with its status, no crash, no stray window"
