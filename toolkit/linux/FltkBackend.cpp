@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,11 +75,26 @@ int ServerGone(Display*) {
 // gone (the far end of the connection closed) ends as ServerGone does; any other stays a crash.
 int serverConnection = -1;
 
-void CrashedWhenServerGone(int) {
+bool ServerConnectionClosed() {
   pollfd connection{serverConnection, POLLRDHUP, 0};
-  if (serverConnection >= 0 && poll(&connection, 1, 0) == 1 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)))
-    ServerGone(nullptr);
+  return serverConnection >= 0 && poll(&connection, 1, 0) == 1 &&
+         (connection.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+void CrashedWhenServerGone(int) {
+  if (ServerConnectionClosed()) ServerGone(nullptr);
   // Otherwise the handler is gone (SA_RESETHAND) and the fault, repeated, ends the program.
+}
+
+// FLTK's complaints ("Insufficient GL support" when the server went away while GL was being set
+// up) print as FLTK would, unless the server is gone: then the one line of ServerGone says it.
+void FltkError(const char* format, ...) {
+  if (ServerConnectionClosed()) ServerGone(nullptr);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
 }
 
 void EndQuietlyWhenServerGone(Display* display) {
@@ -89,6 +105,7 @@ void EndQuietlyWhenServerGone(Display* display) {
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   sigaction(SIGSEGV, &action, nullptr);
+  Fl::error = FltkError;
 }
 
 class TFltkBackend : public TBackend {
