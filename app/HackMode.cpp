@@ -60,12 +60,10 @@ int RunHackMode(const std::vector<std::string>& args) {
   std::string error;
   if (!InstallPlatformBackend(&error)) return Fail(error);
   const HWND parent = window ? HWND(window) : DesktopWindow();
+  // From here on the window's going away is noticed at whatever moment it happens.
+  if (std::string refusal = CheckForeignWindow(parent); !refusal.empty()) return Fail(refusal);
   TRect area;
-  if (!System().GetWindowRect(parent, area)) {
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(parent));
-    return Fail(std::string("window ") + id + " does not exist");
-  }
+  if (!System().GetWindowRect(parent, area)) return Fail(CheckForeignWindow(parent));
   TMessagesToStandardError messages(Backend());
   InstallFontMatcher();
   std::signal(SIGTERM, RequestStop);

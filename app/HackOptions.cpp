@@ -142,6 +142,19 @@ std::string ProgramHelp(THelpSystem system) {
   help +=
       "\n"
       "  zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n"
-      "  zindleclock --help | --version\n";
+      "  zindleclock --help | --version\n"
+      "\n"
+      "Any other first argument counts as a screensaver switch: \"zindleclock --bogus\" alone shows\n"
+      "the picture full screen, as one argument does.\n"
+      "\n"
+      "Exit status:\n";
+  help += x11 ? "  0  it ended normally: a typed key, SIGTERM or SIGINT, its window gone away, or /p with\n"
+                "     an id that names no window (one line on standard error says so)\n"
+                "  1  hack mode with a bad option or value, or a window that does not exist or is\n"
+                "     InputOnly; an X display that can't be opened or an X server that goes away; a\n"
+                "     snapshot that can't be rendered or written (one line on standard error says why)\n"
+              : "  0  it ended normally, also for /p with a handle that names no window\n"
+                "  1  a snapshot that can't be rendered or written\n";
+  help += "  2  a bad --snapshot command line\n";
   return help;
 }

@@ -140,10 +140,11 @@ void TScreenSaver::EnterPreviewMode() {
         form->ParentWindow = preview;
         form->Cursor = crNone;
       } else {
-        // No preview window to live in (gone already, or not a handle at all): the form stays
-        // a top-level window as stored, frame and pointer included.
+        // No preview window to live in (gone already, or not a handle at all): a window of its
+        // own would only be a stray on the desktop, so the preview ends before any shows.
         ReportDiagnostic("preview window " + std::to_string(WindowHandleNumber(preview)) +
-                         " not found; showing a normal window");
+                         " not found; nothing to show");
+        RequestQuit();
       }
       form->SetVisible(false);  // the run loop shows it
     }

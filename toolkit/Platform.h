@@ -13,3 +13,7 @@ bool InstallPlatformBackend(std::string* error);
 // The desktop's own window that covers the whole screen (the root window on X11); 0 before
 // InstallPlatformBackend has succeeded.
 HWND DesktopWindow();
+// Whether a window of another program can be drawn in (X11: hack mode's window), hearing from now
+// on of its going away at any moment: "" when it can, otherwise why not, as "window 0x1f does not
+// exist". Needs InstallPlatformBackend first.
+std::string CheckForeignWindow(HWND window);

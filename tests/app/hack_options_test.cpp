@@ -187,12 +187,13 @@ TEST(ProgramHelp, TellsWhatEachSystemAnswers) {
   const Case cases[] = {
       {THelpSystem::X11,
        {"zindleclock /s", "zindleclock /p WINDOW-ID", "nothing to change on Linux", "-root | -window-id ID",
-        "-delay MICROSECONDS", "-fps", "--snapshot FILE.png", "--help | --version"},
+        "-delay MICROSECONDS", "-fps", "--snapshot FILE.png", "--help | --version", "Exit status",
+        "InputOnly", "X server that goes away", "2  a bad --snapshot command line"},
        {"system's screensaver password"}},
       {THelpSystem::Windows,
        {"zindleclock /s", "zindleclock /p WINDOW-ID", "system's screensaver password change",
-        "--snapshot FILE.png", "--help | --version"},
-       {"Linux", "XScreenSaver", "-root", "-window-id", "-delay", "-fps", "SIGTERM"}},
+        "--snapshot FILE.png", "--help | --version", "Exit status", "2  a bad --snapshot command line"},
+       {"Linux", "XScreenSaver", "-root", "-window-id", "-delay", "-fps", "SIGTERM", "InputOnly", "X server"}},
   };
   for (const Case& c : cases) {
     const std::string help = ProgramHelp(c.system);

@@ -48,28 +48,43 @@ EOF
 note "bad command lines and missing windows: a message and status 1"
 
 # ---- The clock in our window, following its size ----
+# Whether the pixel (X, Y) of a screenshot is sky blue, not the host's white; prints the colour.
+sky_at() {
+  local sky r g b
+  sky=$(pixel "$1" "$2" "$3")
+  echo "$sky"
+  IFS=, read -r r g b <<<"$sky"
+  ((b > r + 40 && b > 150))
+}
+
+# Takes screenshots into FILE until the pixel (X, Y) is sky, for up to 10 s.
+wait_sky() {
+  local file=$1 x=$2 y=$3 i sky
+  for i in $(seq 50); do
+    screenshot "$file"
+    sky=$(sky_at "$file" "$x" "$y") && return 0
+    sleep 0.2
+  done
+  fail "no sky at ($x, $y) of the host window: $sky"
+}
+
 open_host 400x300
 start_clock -window-id "$(printf 0x%x "$HOST")" -text "Hack mode"
 wait_child_size 400x300
-sleep 1.5
-screenshot "$E2E_DIR/hack1.png"
-sleep 0.5
-screenshot "$E2E_DIR/hack2.png"
-# The sky is blue, not the host's white, and the picture moves.
-sky=$(pixel "$E2E_DIR/hack1.png" 380 60)
-IFS=, read -r r g b <<<"$sky"
-((b > r + 40 && b > 150)) || fail "no sky in the host window: $sky at (380, 60)"
+wait_sky "$E2E_DIR/hack1.png" 380 60
 std=$(/usr/bin/convert "$E2E_DIR/hack1.png" -crop 400x300+41+41 +repage -colorspace Gray -format "%[fx:standard_deviation]" info:)
 awk -v s="$std" 'BEGIN { exit !(s > 0.02) }' || fail "a flat picture (deviation $std)"
-changed=$(/usr/bin/compare -metric AE -fuzz 5% "$E2E_DIR/hack1.png" "$E2E_DIR/hack2.png" null: 2>&1 || true)
+# The picture moves: a later screenshot differs in many pixels.
+for i in $(seq 50); do
+  screenshot "$E2E_DIR/hack2.png"
+  changed=$(/usr/bin/compare -metric AE -fuzz 5% "$E2E_DIR/hack1.png" "$E2E_DIR/hack2.png" null: 2>&1 || true)
+  ((${changed%% *} > 200)) && break
+  sleep 0.2
+done
 ((${changed%% *} > 200)) || fail "the clock does not move ($changed pixels changed)"
 xdotool windowsize "$HOST" 600 420
 wait_child_size 600x420
-sleep 0.5
-screenshot "$E2E_DIR/hack3.png"
-sky=$(pixel "$E2E_DIR/hack3.png" 580 400)
-IFS=, read -r r g b <<<"$sky"
-((b > r + 40 && b > 150)) || fail "the clock does not fill the enlarged window: $sky at (580, 400)"
+wait_sky "$E2E_DIR/hack3.png" 580 400
 note "the clock fills its window and follows its size"
 
 kill -TERM "$CLOCK_PID"

@@ -12,10 +12,12 @@ for round in "${!delays[@]}"; do
   E2E_PIDS+=($host_pid)
   host=$(wait_window "Event Tester")
   start_clock /p "$((host))"
-  for i in $(seq 100); do
-    xwininfo -children -id "$host" 2>/dev/null | grep -q "320x240+0+0" && break
+  moved_in=no
+  for i in $(seq 200); do
+    xwininfo -children -id "$host" 2>/dev/null | grep -q "320x240+0+0" && { moved_in=yes; break; }
     sleep 0.05
   done
+  [ "$moved_in" = yes ] || fail "round $round: the preview never moved into its host: $(xwininfo -children -id "$host")"
   xdotool mousemove --window "$host" 100 100
   sleep "${delays[$round]}"
   xdotool mousemove --window "$host" 120 90 2>/dev/null || true

@@ -36,14 +36,17 @@ running "$preview" || fail "the preview ended when the saver started"
 kill "$saver"
 note "a preview and a saver coexist"
 
-# Handles that are not windows: a message on standard error and a normal window, no crash.
+# Handles that are not windows: one line on standard error and status 0, no window, no crash.
 for handle in 12345 abc 0 99999999999999999999; do
   "$CLOCK" /p "$handle" >"$E2E_DIR/bad.out" 2>"$E2E_DIR/bad.err" &
   pid=$!
   E2E_PIDS+=($pid)
-  poll 10 grep -q "preview window" "$E2E_DIR/bad.err" || fail "/p $handle said nothing: $(cat "$E2E_DIR/bad.err")"
-  running "$pid" || fail "/p $handle ended: $(cat "$E2E_DIR/bad.err")"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  wait_exit "$pid" 10 || fail "/p $handle still runs: $(xwininfo -root -children)"
+  [ "$EXIT_STATUS" -eq 0 ] || fail "/p $handle: status $EXIT_STATUS: $(cat "$E2E_DIR/bad.err")"
+  number=0  # what a handle that is no number reads as
+  [ "$handle" = 12345 ] && number=12345
+  [ "$(grep -v '^zindleclock: Font not install!!!$' "$E2E_DIR/bad.err")" = \
+    "zindleclock: preview window $number not found; nothing to show" ] ||
+    fail "/p $handle said: $(cat "$E2E_DIR/bad.err")"
 done
-note "bad handles give a message and a normal window"
+note "bad handles end the preview with one line and status 0"

@@ -306,8 +306,9 @@ TEST(SystemFolderPath, AlwaysEndsInASeparator) {
 // ---- Preview mode ---------------------------------------------------------------------------
 
 // The form moves into the preview window only with auto-adjust and the handle of a window that
-// exists; otherwise it stays the stored top-level window, and a handle that names no window is
-// reported on standard error. OnPreview gets the handle as read, and nothing of run mode happens.
+// exists; otherwise it stays as stored, and a handle that names no window is reported on standard
+// error and ends the program before the form shows. OnPreview gets the handle as read, and
+// nothing of run mode happens.
 TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) {
   struct Case {
     std::string handleText;
@@ -362,7 +363,7 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     EXPECT_FALSE(form->OnKeyPress);
     EXPECT_FALSE(form->OnMouseMoveForm);
     EXPECT_TRUE(backend.startedTimers.empty());
-    EXPECT_FALSE(app->Terminated());
+    EXPECT_EQ(app->Terminated(), c.reported);
     EXPECT_EQ(system.cursorCount, 0);
     EXPECT_TRUE(system.openMutexes.empty());
     EXPECT_TRUE(backend.messageBoxes.empty());

@@ -14,8 +14,8 @@ TEST(Diagnostics, EachIsOneLineOnStandardErrorNamedAfterTheProgram) {
     std::function<void(const std::string&)> report;
     std::string text, line;
   } cases[] = {
-      {"a note", ReportDiagnostic, "preview window 5 not found; showing a normal window",
-       "zindleclock: preview window 5 not found; showing a normal window\n"},
+      {"a note", ReportDiagnostic, "preview window 5 not found; nothing to show",
+       "zindleclock: preview window 5 not found; nothing to show\n"},
       {"the end of the program", ReportFatalError, "no X display: DISPLAY is not set",
        "zindleclock: no X display: DISPLAY is not set\n"},
       {"a text over two lines", ReportFatalError, "bad size '0x0'\nusage: zindleclock --snapshot FILE.png",

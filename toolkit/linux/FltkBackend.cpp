@@ -12,6 +12,12 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -53,6 +59,55 @@ int DispatchEvent(int event, Fl_Window* window) {
   return Fl::handle_(event, window);
 }
 
+// The X server went away (it ended, or the connection broke). Nothing can be shown any more, and
+// tearing down windows and GL contexts would only ask a server that is gone (GL drivers crash
+// on it): the program ends here, at once, with one line.
+int ServerGone(Display*) {
+  static const char kLine[] = "zindleclock: lost the connection to the X server\n";
+  if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
+    // nothing more to be done
+  }
+  _exit(1);
+}
+
+// The GL driver talks to the server on the same connection but takes a missing answer for a
+// good one, and crashes on it where Xlib would have called ServerGone. A crash with the server
+// gone (the far end of the connection closed) ends as ServerGone does; any other stays a crash.
+int serverConnection = -1;
+
+bool ServerConnectionClosed() {
+  pollfd connection{serverConnection, POLLRDHUP, 0};
+  return serverConnection >= 0 && poll(&connection, 1, 0) == 1 &&
+         (connection.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+void CrashedWhenServerGone(int) {
+  if (ServerConnectionClosed()) ServerGone(nullptr);
+  // Otherwise the handler is gone (SA_RESETHAND) and the fault, repeated, ends the program.
+}
+
+// FLTK's complaints ("Insufficient GL support" when the server went away while GL was being set
+// up) print as FLTK would, unless the server is gone: then the one line of ServerGone says it.
+void FltkError(const char* format, ...) {
+  if (ServerConnectionClosed()) ServerGone(nullptr);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
+}
+
+void EndQuietlyWhenServerGone(Display* display) {
+  XSetIOErrorHandler(ServerGone);  // after FLTK's, which would exit through the teardown
+  serverConnection = ConnectionNumber(display);
+  struct sigaction action{};
+  action.sa_handler = CrashedWhenServerGone;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+  Fl::error = FltkError;
+}
+
 class TFltkBackend : public TBackend {
  public:
   TFormPeer* CreateFormPeer(TForm& form) override { return new TFltkFormPeer(form); }
@@ -90,6 +145,7 @@ bool InstallPlatformBackend(std::string* error) {
     return false;
   }
   fl_open_display(display);
+  EndQuietlyWhenServerGone(display);
   InstallForeignParentHandling();
   InstallFrameExtentsWatch();
   ApplyLookDefaults();
@@ -99,6 +155,17 @@ bool InstallPlatformBackend(std::string* error) {
   installed = &backend;
   SetBackend(installed);
   return true;
+}
+
+std::string CheckForeignWindow(HWND window) {
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+  switch (ListenToForeignWindow(Window(window))) {
+    case TForeignWindowState::Missing: return std::string("window ") + id + " does not exist";
+    case TForeignWindowState::InputOnlyWindow: return std::string("window ") + id + " is InputOnly: nothing can be drawn in it";
+    case TForeignWindowState::Usable: break;
+  }
+  return {};
 }
 
 HWND DesktopWindow() { return fl_display ? HWND(RootWindow(fl_display, fl_screen)) : 0; }

@@ -4,8 +4,10 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <type_traits>
+#include <chrono>
 #include <cstdio>
+#include <set>
+#include <type_traits>
 #include <vector>
 
 #include "X11Window.h"
@@ -18,6 +20,9 @@ struct TForeignParentEvents {
   static std::vector<XErrorEvent> setAside;  // errors waiting for an explanation
   static XErrorHandler previousHandler;
   static int glxErrorBase;  // -1: no GLX on the display
+  static std::set<Window> listenedTo;  // foreign windows whose going away we hear of
+  static std::set<Window> destroyed;   // of those, the ones a DestroyNotify said are gone
+  static std::chrono::steady_clock::time_point lastCheck;
 
   // Errors that a window gone from under us causes: requests about it, about our windows inside
   // it, and GL drawing into them (whose graphics contexts and pixmaps, made for a window that was
@@ -49,6 +54,7 @@ struct TForeignParentEvents {
   static int HandleEvent(void* event, void*) {
     const XEvent& x = *static_cast<const XEvent*>(event);
     if (x.type == DestroyNotify) {
+      if (listenedTo.count(x.xdestroywindow.window)) destroyed.insert(x.xdestroywindow.window);
       for (TForeignParentWatch* watch : watches) {
         const Window gone = x.xdestroywindow.window;
         if (gone != watch->parent_ && gone != watch->child_) continue;
@@ -65,6 +71,12 @@ struct TForeignParentEvents {
         }
     }
     return 0;
+  }
+
+  static bool Lost(Window child) {
+    for (TForeignParentWatch* watch : watches)
+      if (watch->gone_ && watch->child_ == child) return true;
+    return false;
   }
 
   static bool Watched(TForeignParentWatch* watch) {
@@ -99,10 +111,8 @@ struct TForeignParentEvents {
     }
   }
 
-  static void ExplainErrors() {
-    if (setAside.empty()) return;
-    std::vector<XErrorEvent> errors;
-    errors.swap(setAside);
+  static void CheckParentsExist() {
+    lastCheck = std::chrono::steady_clock::now();
     for (TForeignParentWatch* watch : watches) {
       if (watch->gone_) continue;
       TRect rect;
@@ -111,8 +121,23 @@ struct TForeignParentEvents {
         anyParentLost = true;
       }
     }
+  }
+
+  static void ExplainErrors() {
+    if (setAside.empty()) return;
+    std::vector<XErrorEvent> errors;
+    errors.swap(setAside);
+    CheckParentsExist();
     if (anyParentLost) return;
     for (const XErrorEvent& error : errors) Print(error);
+  }
+
+  // Other parts of the process may take an error or an event from us: GL drivers install error
+  // handlers of their own for a moment, which drop whatever else arrives meanwhile. Asking now
+  // and then whether the parents still exist makes sure a lost one is noticed all the same.
+  static void CheckNowAndThen() {
+    if (watches.empty()) return;
+    if (std::chrono::steady_clock::now() - lastCheck >= std::chrono::milliseconds(500)) CheckParentsExist();
   }
 };
 
@@ -121,6 +146,9 @@ bool TForeignParentEvents::anyParentLost = false;
 std::vector<XErrorEvent> TForeignParentEvents::setAside;
 XErrorHandler TForeignParentEvents::previousHandler = nullptr;
 int TForeignParentEvents::glxErrorBase = -1;
+std::set<Window> TForeignParentEvents::listenedTo;
+std::set<Window> TForeignParentEvents::destroyed;
+std::chrono::steady_clock::time_point TForeignParentEvents::lastCheck;
 
 static_assert(std::is_same_v<TXWindowId, Window>);
 
@@ -128,19 +156,32 @@ TForeignParentWatch::TForeignParentWatch(TXWindowId parent, TXWindowId child, st
                                          std::function<void()> onGone)
     : parent_(parent), child_(child), onResized_(std::move(onResized)), onGone_(std::move(onGone)) {
   TForeignParentEvents::watches.push_back(this);
-  // Adds to what we already hear of the window (FLTK listens to the root's properties). A parent
-  // gone already fails here, and the error tells.
-  XWindowAttributes attributes{};
-  long mask = StructureNotifyMask;
-  if (XGetWindowAttributes(fl_display, parent, &attributes)) mask |= attributes.your_event_mask;
-  XSelectInput(fl_display, parent, mask);
-  XFlush(fl_display);
+  // A parent gone before we listened, or since we listen, is gone for this watch too; so is one
+  // that can't hold our window (InputOnly).
+  if (ListenToForeignWindow(parent) != TForeignWindowState::Usable || TForeignParentEvents::destroyed.count(parent)) {
+    gone_ = true;
+    TForeignParentEvents::anyParentLost = true;
+  }
 }
 
 TForeignParentWatch::~TForeignParentWatch() {
   auto& watches = TForeignParentEvents::watches;
   watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
 }
+
+TForeignWindowState ListenToForeignWindow(TXWindowId window) {
+  if (!fl_display || window == 0) return TForeignWindowState::Missing;
+  TX11ErrorTrap trap(fl_display);
+  XWindowAttributes attributes{};
+  // Adds to what we already hear of the window (FLTK listens to the root's properties).
+  if (!XGetWindowAttributes(fl_display, window, &attributes) || !trap.Succeeded()) return TForeignWindowState::Missing;
+  XSelectInput(fl_display, window, attributes.your_event_mask | StructureNotifyMask);
+  TForeignParentEvents::listenedTo.insert(window);
+  if (!XGetWindowAttributes(fl_display, window, &attributes) || !trap.Succeeded()) return TForeignWindowState::Missing;
+  return attributes.c_class == InputOnly ? TForeignWindowState::InputOnlyWindow : TForeignWindowState::Usable;
+}
+
+bool InsideLostForeignWindow(TXWindowId ourWindow) { return TForeignParentEvents::Lost(ourWindow); }
 
 void InstallForeignParentHandling() {
   static bool installed = false;
@@ -154,5 +195,6 @@ void InstallForeignParentHandling() {
 
 void ProcessForeignParents() {
   TForeignParentEvents::ExplainErrors();
+  TForeignParentEvents::CheckNowAndThen();
   TForeignParentEvents::Report();
 }

@@ -37,6 +37,15 @@ class TForeignParentWatch {
   int pendingWidth_ = -1, pendingHeight_ = -1;  // a size not yet handed to onResized
 };
 
+enum class TForeignWindowState { Missing, InputOnlyWindow, Usable };  // (X11 has a macro InputOnly)
+// Hears from now on of the foreign window's going away, and only then asks whether it is there
+// and what kind of window it is: gone before the question, the answer says so; gone after, a
+// DestroyNotify does, which a later watch of the window takes as its going away.
+TForeignWindowState ListenToForeignWindow(TXWindowId window);
+// Whether our top-level window lives in a foreign window that has gone away: nothing may be drawn
+// into it any more.
+bool InsideLostForeignWindow(TXWindowId ourWindow);
+
 // Installs the error handler and the event watch on FLTK's display; once, after it is open.
 void InstallForeignParentHandling();
 // Runs after each pass of the event loop: explains set-aside errors and calls the watches'

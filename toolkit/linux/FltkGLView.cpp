@@ -1,11 +1,13 @@
 #include "FltkGLView.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 #include <GL/glx.h>
 
 #include <string_view>
 
 #include "Backend.h"
+#include "FltkForeignParent.h"
 #include "FltkInput.h"
 
 namespace {
@@ -59,6 +61,24 @@ void TFltkGLView::draw() {
   }
 }
 
+// GL drivers don't expect their window to vanish: drawing or swapping into a window that is gone
+// can bring down the process (the driver's own threads still at work on it).
+bool TFltkGLView::WindowLost() {
+  Fl_Window* top = top_window();
+  return top && top->shown() && InsideLostForeignWindow(fl_xid(top));
+}
+
+void TFltkGLView::flush() {
+  if (WindowLost()) {
+    clear_damage();
+    return;
+  }
+  Fl_Gl_Window::flush();
+  // The driver finishes the picture before control goes back to event handling, where the
+  // window may turn out to be gone.
+  glFinish();
+}
+
 int TFltkGLView::handle(int event) {
   TControl* control = LinkedControl();
   switch (event) {
@@ -106,7 +126,7 @@ void TFltkGLView::CloseContext() {
   if (!contextOpen_) return;
   contextOpen_ = false;
   auto* view = dynamic_cast<TGLViewControl*>(LinkedControl());
-  if (!view || !view->OnContextClosing || !shown() || !context()) return;
+  if (!view || !view->OnContextClosing || !shown() || !context() || WindowLost()) return;
   make_current();
   Guarded([view] { view->OnContextClosing(); });
 }

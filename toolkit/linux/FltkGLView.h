@@ -14,6 +14,8 @@ class TFltkGLView : public Fl_Gl_Window, public TControlLink {
   ~TFltkGLView() override;
 
   void draw() override;
+  // Draws and swaps, unless the window has gone with the foreign window it lived in.
+  void flush() override;
   int handle(int event) override;
   // FLTK destroys the context when the window is hidden (also with its form's window): the
   // control hears of it first, with the context current.
@@ -21,6 +23,7 @@ class TFltkGLView : public Fl_Gl_Window, public TControlLink {
   void Unlink() override;
 
  private:
+  bool WindowLost();
   void CloseContext();
   bool contextOpen_ = false;  // a context exists that the control has drawn with
 };

@@ -109,6 +109,11 @@ void TWin32FormPeer::ApplyPlacement() {
   if (parent) {
     embeddedIn_ = parent;
     SetParent(window_, parent);
+    if (GetParent(window_) != parent || !IsWindow(parent)) {
+      // It went away just now: the window stays out of sight, a child of nothing.
+      parentGone_ = true;
+      return;
+    }
     // The parent's client area, whatever bounds the form was given: those come from the
     // parent's window rectangle, which takes in a frame where the parent has one.
     int width = 0, height = 0;
