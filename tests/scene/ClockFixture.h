@@ -20,11 +20,17 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-// The stub system with a pointer that a test can move.
+// The stub system with a pointer that a test can move, and one foreign window: the chooser's
+// preview window 1234, 152x112.
 class TClockSystem : public TStubSystem {
  public:
   TPoint cursor;
   bool GetCursorPos(TPoint& position) override { return position = cursor, true; }
+  bool GetWindowRect(HWND window, TRect& rect) override {
+    if (WindowHandleNumber(window) != 1234) return false;
+    rect = {0, 0, 152, 112};
+    return true;
+  }
 };
 
 // Records message boxes and started timers; a modal settings dialog is closed as soon as its
