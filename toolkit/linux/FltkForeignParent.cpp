@@ -2,6 +2,8 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xproto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +46,11 @@ struct TForeignParentEvents {
 
   static int HandleError(Display* display, XErrorEvent* error) {
     if ((!watches.empty() || anyParentLost) && AboutAWindow(*error)) {
+      // Only the GL driver asks for a window's geometry without an error handler of its own, and
+      // it goes on with whatever the failed answer left in its variables: a buffer of a garbage
+      // size, then a corrupted heap. The window it draws in is gone, and with it the saver's
+      // work: the program ends here, before the driver goes on.
+      if (error->request_code == X_GetGeometry) _exit(0);
       setAside.push_back(*error);
       return 0;
     }
