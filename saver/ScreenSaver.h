@@ -61,6 +61,9 @@ inline constexpr char kDesktopSettingsKey[] = "Control Panel\\Desktop";
 inline constexpr char kUsePasswordValueName[] = "ScreenSaveUsePassword";
 inline constexpr char kPasswordCheckLibrary[] = "password.cpl";
 inline constexpr char kPasswordChangeLibrary[] = "mpr.dll";
+// Entry points of those libraries, looked up through TSystem::LibraryEntry.
+using TVerifyScreenSavePwd = int (*)(HWND owner);
+using TPwdChangePasswordA = unsigned long (*)(const char* regKeyName, HWND owner, unsigned long, unsigned long);
 inline constexpr int kCursorPollIntervalMs = 500;
 inline constexpr int kIgnoredMouseMoves = 5;
 

@@ -22,10 +22,6 @@ struct TTimeOfDay {
 using THandle = std::uintptr_t;  // 0: none
 using TLibraryHandle = std::uintptr_t;
 
-// Entry points of the system's screensaver password libraries.
-using TPwdChangePasswordA = unsigned long (*)(const char* regKeyName, HWND owner, unsigned long, unsigned long);
-using TVerifyScreenSavePwd = int (*)(HWND owner);
-
 class TSystem {
  public:
   virtual ~TSystem() = default;

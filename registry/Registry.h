@@ -16,10 +16,17 @@
 #include <vector>
 
 #include "Exceptions.h"
-#include "PlatformTypes.h"
 #include "RegistryStorage.h"
+#include "RegistryTypes.h"
 
-// The toolkit's coarse view of a value's type.
+// A registry value that can't be read or written, or has the wrong type for the read asked for.
+// A toolkit Exception, so that the application's error box shows its text.
+class ERegistryException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The registry's coarse view of a value's type.
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 struct TRegDataInfo {

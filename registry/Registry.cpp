@@ -10,7 +10,7 @@ namespace {
 
 TRegistryStorage* installedStorage = nullptr;
 
-// The key's path relative to the hive, following the toolkit's rules: a leading backslash starts
+// The key's path relative to the hive, following TRegistry's rules: a leading backslash starts
 // from the hive, otherwise the path goes on from the open key (openPath, when one is open).
 // nullopt for a path with an empty key name in it.
 std::optional<std::string> ResolveKeyPath(std::string_view key, const std::string* openPath) {

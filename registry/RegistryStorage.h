@@ -13,8 +13,8 @@
 // Key paths are relative to the hive, with backslashes between names and none at either end;
 // the empty path is the hive itself. Key and value names compare without regard to case.
 //
-// Implementations: toolkit/linux/RegistryFileStorage.cpp (the current user's hive as a REGEDIT4
-// text file) and toolkit/win32/RegistryStorageWin32.cpp (the system registry).
+// Implementations: linux/RegistryFileStorage.cpp (the current user's hive as a REGEDIT4 text
+// file) and win32/RegistryStorageWin32.cpp (the system registry).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTypes.h"
+#include "RegistryTypes.h"
 
 // A value's raw content: its type code and its data bytes.
 struct TRegValue {

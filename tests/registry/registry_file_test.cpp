@@ -726,7 +726,7 @@ TEST_F(RegistryFileTest, ConcurrentProcessesNeverLoseEachOthersValues) {
 
 // ---- Durability ------------------------------------------------------------------------------
 
-// The test program's own fsync and rename stand in front of the C library's (the toolkit is
+// The test program's own fsync and rename stand in front of the C library's (the registry is
 // linked into the program) and, while a test listens, note what they were called on.
 namespace {
 
