@@ -1,3 +1,7 @@
+// Reads form layouts. In order: the identifier tables of the built-in enumerations; each built-in
+// class's own properties (panel, image, edit, button, bit button); then the reader itself: the
+// whole layout and its fields, one component, the font, the properties every control has and the
+// form's own.
 #include "FormReader.h"
 
 #include <algorithm>

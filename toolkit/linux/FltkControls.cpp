@@ -44,27 +44,13 @@ class TFltkContainer : public Fl_Group, public TControlLink {
 
  private:
   void DrawPanel(const TPanel& panel) {
-    fl_rectf(x(), y(), w(), h(), FlColor(panel.Color));
-    int inset = 0;
-    if (panel.BorderStyle == bsSingle) DrawOutline(x(), y(), w(), h(), fl_rgb_color(100, 100, 100)), inset = 1;
-    if (panel.BevelOuter != bvNone)
-      DrawBevel(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset, panel.BevelOuter == bvRaised), ++inset;
-    if (panel.BevelInner != bvNone)
-      DrawBevel(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset, panel.BevelInner == bvRaised);
+    TFltkPainter painter(x(), y());
+    PaintPanel(painter, panel, w(), h());
   }
 
-  // An engraved frame from half the caption's height down, the caption on it at the left.
   void DrawGroupBox(const TGroupBox& group) {
-    fl_rectf(x(), y(), w(), h(), FlColor(group.Color));
-    const TFont& font = group.EffectiveFont();
-    fl_font(FlFont(font), FlFontSize(font));
-    const int top = y() + fl_height() / 2;
-    DrawOutline(x() + 1, top + 1, w() - 1, h() - (top - y()) - 1, FL_WHITE);
-    DrawOutline(x(), top, w() - 1, h() - (top - y()) - 1, fl_rgb_color(128, 128, 128));
-    if (group.Caption.empty()) return;
-    const int textWidth = int(fl_width(group.Caption.c_str()) + 0.5);
-    fl_rectf(x() + 6, y(), textWidth + 4, fl_height(), FlColor(group.Color));
-    DrawTextAt(group.Caption.c_str(), font, x() + 8, y());
+    TFltkPainter painter(x(), y());
+    PaintGroupBox(painter, group, w(), h());
   }
 };
 
@@ -150,7 +136,8 @@ class TFltkButton : public Fl_Button, public TControlLink {
     auto* button = dynamic_cast<TButton*>(LinkedControl());
     if (!button) return;
     const bool focused = Fl::focus() == this;
-    DrawButtonFace(x(), y(), w(), h(), FlColor(button->Color), value() != 0, focused || ShowsAsDefault(*button));
+    TFltkPainter painter(0, 0);
+    DrawButtonFace(painter, x(), y(), w(), h(), button->Color, value() != 0, focused || ShowsAsDefault(*button));
     const std::string caption = ButtonCaption(*button);
     const TFont& font = button->EffectiveFont();
     fl_font(FlFont(font), FlFontSize(font));

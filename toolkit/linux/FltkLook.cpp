@@ -8,25 +8,11 @@
 
 namespace {
 
-constexpr TColor kButtonFace{212, 208, 200};
-constexpr TColor kHighlight{255, 255, 255};
-constexpr TColor kShadow{128, 128, 128};
-constexpr TColor kDarkShadow{64, 64, 64};
-
 Fl_Color Rgb(TColor c) { return fl_rgb_color(c.R, c.G, c.B); }
 
 }  // namespace
 
-Fl_Color FlColor(TColor color) {
-  if (!color.System) return Rgb(color);
-  switch (TSystemColor(color.R)) {
-    case clBtnFaceIndex: return Rgb(kButtonFace);
-    case clWindowTextIndex: return fl_rgb_color(0, 0, 0);
-    case clWindowIndex: return fl_rgb_color(255, 255, 255);
-    case clGradientActiveCaptionIndex: return fl_rgb_color(166, 202, 240);
-  }
-  return Rgb(kButtonFace);
-}
+Fl_Color FlColor(TColor color) { return Rgb(RgbOf(color)); }
 
 Fl_Font FlFont(const TFont& font) {
   // Every face the forms use is a sans serif; FLTK's Helvetica maps to the desktop's one.
@@ -58,49 +44,11 @@ void ApplyLookDefaults() {
   Fl_Tooltip::delay(0.5f);
 }
 
-void DrawBevel(int x, int y, int w, int h, bool raised) {
-  if (w <= 0 || h <= 0) return;
-  fl_color(Rgb(raised ? kHighlight : kShadow));
-  fl_xyline(x, y, x + w - 1);
-  fl_yxline(x, y, y + h - 1);
-  fl_color(Rgb(raised ? kShadow : kHighlight));
-  fl_xyline(x, y + h - 1, x + w - 1);
-  fl_yxline(x + w - 1, y, y + h - 1);
-}
-
-void DrawOutline(int x, int y, int w, int h, Fl_Color color) {
-  if (w <= 0 || h <= 0) return;
-  fl_color(color);
-  fl_rect(x, y, w, h);
-}
-
 void DrawFocusRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   fl_color(FL_BLACK);
   for (int i = x; i < x + w; i += 2) fl_point(i, y), fl_point(i, y + h - 1);
   for (int j = y; j < y + h; j += 2) fl_point(x, j), fl_point(x + w - 1, j);
-}
-
-void DrawButtonFace(int x, int y, int w, int h, Fl_Color face, bool pressed, bool isDefault) {
-  fl_rectf(x, y, w, h, face);
-  if (isDefault) {
-    DrawOutline(x, y, w, h, FL_BLACK);
-    x += 1, y += 1, w -= 2, h -= 2;
-  }
-  if (pressed) {
-    DrawOutline(x, y, w, h, Rgb(kShadow));
-    return;
-  }
-  // Outer ring: white over near-black; inner ring: face light over grey.
-  fl_color(Rgb(kHighlight));
-  fl_xyline(x, y, x + w - 2);
-  fl_yxline(x, y, y + h - 2);
-  fl_color(Rgb(kDarkShadow));
-  fl_xyline(x, y + h - 1, x + w - 1);
-  fl_yxline(x + w - 1, y, y + h - 1);
-  fl_color(Rgb(kShadow));
-  fl_xyline(x + 1, y + h - 2, x + w - 2);
-  fl_yxline(x + w - 2, y + 1, y + h - 2);
 }
 
 void DrawTextAt(const char* text, const TFont& font, int x, int y) {
@@ -111,4 +59,15 @@ void DrawTextAt(const char* text, const TFont& font, int x, int y) {
     const int width = int(fl_width(text) + 0.5);
     fl_xyline(x, baseline + 1, x + width - 1);
   }
+}
+
+void TFltkPainter::Fill(int x, int y, int w, int h, TColor color) { fl_rectf(x0_ + x, y0_ + y, w, h, Rgb(color)); }
+
+TTextExtent TFltkPainter::MeasureText(const std::string& text, const TFont& font) {
+  fl_font(FlFont(font), FlFontSize(font));
+  return {int(fl_width(text.c_str()) + 0.5), fl_height()};
+}
+
+void TFltkPainter::DrawText(const std::string& text, const TFont& font, int x, int y) {
+  DrawTextAt(text.c_str(), font, x0_ + x, y0_ + y);
 }

@@ -69,7 +69,8 @@ class TMessageButton : public Fl_Button {
  public:
   TMessageButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h, "OK") { box(FL_NO_BOX); }
   void draw() override {
-    DrawButtonFace(x(), y(), w(), h(), FlColor(clBtnFace), value() != 0, true);
+    TFltkPainter painter(0, 0);
+    DrawButtonFace(painter, x(), y(), w(), h(), clBtnFace, value() != 0, true);
     fl_font(FL_HELVETICA, kTextSize);
     fl_color(FL_BLACK);
     fl_draw(label(), x() + (value() ? 1 : 0), y() + (value() ? 1 : 0), w(), h(), FL_ALIGN_CENTER);

@@ -35,7 +35,8 @@ void DrawButton(const DRAWITEMSTRUCT& item, TButton& button) {
   const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0, focused = GetFocus() == item.hwndItem;
   const COLORREF face = ColorRef(button.Color);
-  DrawButtonFace(dc, 0, 0, w, h, face, pressed, focused || ShowsAsDefault(button));
+  TGdiPainter painter(dc);
+  DrawButtonFace(painter, 0, 0, w, h, button.Color, pressed, focused || ShowsAsDefault(button));
   const std::string caption = ButtonCaption(button);
   const TFont& font = button.EffectiveFont();
   const SIZE text = TextExtent(dc, caption, font);

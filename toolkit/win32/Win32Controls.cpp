@@ -179,28 +179,6 @@ TControl* WindowlessControlAt(const TWinControl& container, int x, int y) {
 
 // ---- Painting -------------------------------------------------------------------------------
 
-void PaintPanel(HDC dc, const TPanel& panel, int w, int h) {
-  FillArea(dc, 0, 0, w, h, ColorRef(panel.Color));
-  int inset = 0;
-  if (panel.BorderStyle == bsSingle) DrawOutline(dc, 0, 0, w, h, RGB(100, 100, 100)), inset = 1;
-  if (panel.BevelOuter != bvNone)
-    DrawBevel(dc, inset, inset, w - 2 * inset, h - 2 * inset, panel.BevelOuter == bvRaised), ++inset;
-  if (panel.BevelInner != bvNone) DrawBevel(dc, inset, inset, w - 2 * inset, h - 2 * inset, panel.BevelInner == bvRaised);
-}
-
-// An engraved frame from half the caption's height down, the caption on it at the left.
-void PaintGroupBox(HDC dc, const TGroupBox& group, int w, int h) {
-  FillArea(dc, 0, 0, w, h, ColorRef(group.Color));
-  const TFont& font = group.EffectiveFont();
-  const SIZE caption = TextExtent(dc, group.Caption, font);
-  const int top = caption.cy / 2;
-  DrawOutline(dc, 1, top + 1, w - 1, h - top - 1, RGB(255, 255, 255));
-  DrawOutline(dc, 0, top, w - 1, h - top - 1, RGB(128, 128, 128));
-  if (group.Caption.empty()) return;
-  FillArea(dc, 6, 0, caption.cx + 4, caption.cy, ColorRef(group.Color));
-  DrawTextAt(dc, group.Caption, font, 8, 0);
-}
-
 void PaintGraphic(HDC dc, const TControl& control) {
   const RECT r = RectInShowingWindow(control);
   if (auto* image = dynamic_cast<const TImage*>(&control)) {
@@ -214,8 +192,9 @@ void PaintGraphic(HDC dc, const TControl& control) {
 
 void PaintContainer(const TWinControl& container, HDC dc, const RECT& client) {
   const int w = client.right, h = client.bottom;
-  if (auto* panel = dynamic_cast<const TPanel*>(&container)) PaintPanel(dc, *panel, w, h);
-  else if (auto* group = dynamic_cast<const TGroupBox*>(&container)) PaintGroupBox(dc, *group, w, h);
+  TGdiPainter painter(dc);
+  if (auto* panel = dynamic_cast<const TPanel*>(&container)) PaintPanel(painter, *panel, w, h);
+  else if (auto* group = dynamic_cast<const TGroupBox*>(&container)) PaintGroupBox(painter, *group, w, h);
   else FillArea(dc, 0, 0, w, h, ColorRef(container.Color));
   for (int i = 0; i < container.ControlCount(); ++i) {
     const TControl* c = container.Control(i);

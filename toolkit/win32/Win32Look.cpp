@@ -3,29 +3,9 @@
 #include <map>
 #include <tuple>
 
-namespace {
-
-constexpr COLORREF kButtonFace = RGB(212, 208, 200);
-constexpr COLORREF kHighlight = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kDarkShadow = RGB(64, 64, 64);
-
-void HorizontalLine(HDC dc, int x1, int x2, int y, COLORREF color) { FillArea(dc, x1, y, x2 - x1 + 1, 1, color); }
-void VerticalLine(HDC dc, int x, int y1, int y2, COLORREF color) { FillArea(dc, x, y1, 1, y2 - y1 + 1, color); }
-
-}  // namespace
-
 COLORREF ColorRef(TColor color) {
-  if (!color.System) return RGB(color.R, color.G, color.B);
-  // Fixed rather than GetSysColor: the forms were designed on the classic grey, and a desktop
-  // theme must not change the look of the clock's dialog.
-  switch (TSystemColor(color.R)) {
-    case clBtnFaceIndex: return kButtonFace;
-    case clWindowTextIndex: return RGB(0, 0, 0);
-    case clWindowIndex: return RGB(255, 255, 255);
-    case clGradientActiveCaptionIndex: return RGB(166, 202, 240);
-  }
-  return kButtonFace;
+  const TColor rgb = RgbOf(color);
+  return RGB(rgb.R, rgb.G, rgb.B);
 }
 
 HFONT FontHandle(const TFont& font) {
@@ -50,42 +30,6 @@ void FillArea(HDC dc, int x, int y, int w, int h, COLORREF color) {
   ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
-void DrawBevel(HDC dc, int x, int y, int w, int h, bool raised) {
-  if (w <= 0 || h <= 0) return;
-  const COLORREF topLeft = raised ? kHighlight : kShadow, bottomRight = raised ? kShadow : kHighlight;
-  HorizontalLine(dc, x, x + w - 1, y, topLeft);
-  VerticalLine(dc, x, y, y + h - 1, topLeft);
-  HorizontalLine(dc, x, x + w - 1, y + h - 1, bottomRight);
-  VerticalLine(dc, x + w - 1, y, y + h - 1, bottomRight);
-}
-
-void DrawOutline(HDC dc, int x, int y, int w, int h, COLORREF color) {
-  if (w <= 0 || h <= 0) return;
-  HorizontalLine(dc, x, x + w - 1, y, color);
-  HorizontalLine(dc, x, x + w - 1, y + h - 1, color);
-  VerticalLine(dc, x, y, y + h - 1, color);
-  VerticalLine(dc, x + w - 1, y, y + h - 1, color);
-}
-
-void DrawButtonFace(HDC dc, int x, int y, int w, int h, COLORREF face, bool pressed, bool isDefault) {
-  FillArea(dc, x, y, w, h, face);
-  if (isDefault) {
-    DrawOutline(dc, x, y, w, h, RGB(0, 0, 0));
-    x += 1, y += 1, w -= 2, h -= 2;
-  }
-  if (pressed) {
-    DrawOutline(dc, x, y, w, h, kShadow);
-    return;
-  }
-  // Outer ring: white over near-black; inner ring: face light over grey.
-  HorizontalLine(dc, x, x + w - 2, y, kHighlight);
-  VerticalLine(dc, x, y, y + h - 2, kHighlight);
-  HorizontalLine(dc, x, x + w - 1, y + h - 1, kDarkShadow);
-  VerticalLine(dc, x + w - 1, y, y + h - 1, kDarkShadow);
-  HorizontalLine(dc, x + 1, x + w - 2, y + h - 2, kShadow);
-  VerticalLine(dc, x + w - 2, y + 1, y + h - 2, kShadow);
-}
-
 void DrawTextAt(HDC dc, const std::string& text, const TFont& font, int x, int y) {
   HGDIOBJ old = SelectObject(dc, FontHandle(font));
   SetBkMode(dc, TRANSPARENT);
@@ -107,3 +51,12 @@ SIZE TextExtent(HDC dc, const std::string& text, const TFont& font) {
   SelectObject(dc, old);
   return size;
 }
+
+void TGdiPainter::Fill(int x, int y, int w, int h, TColor color) { FillArea(dc_, x, y, w, h, ColorRef(color)); }
+
+TTextExtent TGdiPainter::MeasureText(const std::string& text, const TFont& font) {
+  const SIZE size = TextExtent(dc_, text, font);
+  return {int(size.cx), int(size.cy)};
+}
+
+void TGdiPainter::DrawText(const std::string& text, const TFont& font, int x, int y) { DrawTextAt(dc_, text, font, x, y); }

@@ -1,21 +1,28 @@
-// The classic Windows look drawn with GDI: colours of the forms, their fonts, and the bevels,
-// buttons and focus marks of the controls that this backend paints itself.
+// The classic Windows look on GDI: the forms' colours and fonts, and the painter through which
+// the shared frames of Painting.h are drawn.
 #pragma once
 
 #include "Forms.h"
+#include "Painting.h"
 
 COLORREF ColorRef(TColor color);
 // A font for the TFont, made once and kept for the program's life (a dialog uses a handful).
 HFONT FontHandle(const TFont& font);
 
 void FillArea(HDC dc, int x, int y, int w, int h, COLORREF color);
-// A one-pixel bevel: light on the top and left edges, dark on the bottom and right (raised),
-// or the other way round.
-void DrawBevel(HDC dc, int x, int y, int w, int h, bool raised);
-void DrawOutline(HDC dc, int x, int y, int w, int h, COLORREF color);
-// A push button's face and edges; the caption is the caller's.
-void DrawButtonFace(HDC dc, int x, int y, int w, int h, COLORREF face, bool pressed, bool isDefault);
 // Text with its top-left corner at (x, y), in the font's face, size, colour and underline.
 void DrawTextAt(HDC dc, const std::string& text, const TFont& font, int x, int y);
 // The text's width and height in the font.
 SIZE TextExtent(HDC dc, const std::string& text, const TFont& font);
+
+// Paints into a device context, coordinates as the context has them.
+class TGdiPainter : public TPainter {
+ public:
+  explicit TGdiPainter(HDC dc) : dc_(dc) {}
+  void Fill(int x, int y, int w, int h, TColor color) override;
+  TTextExtent MeasureText(const std::string& text, const TFont& font) override;
+  void DrawText(const std::string& text, const TFont& font, int x, int y) override;
+
+ private:
+  HDC dc_;
+};
