@@ -136,3 +136,12 @@ key_to() {
   poll 5 is_active "$1" || note "window $1 never got the focus; typing anyway"
   xdotool key "$2"
 }
+
+# Runs a copy of the program with a display font beside it as JOKERMAN.TTF, so no font message
+# comes first: CLOCK names the copy afterwards.
+use_clock_with_display_font() {
+  mkdir -p "$E2E_DIR/bin"
+  cp "$CLOCK" "$E2E_DIR/bin/zindleclock"
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
+  CLOCK="$E2E_DIR/bin/zindleclock"
+}

@@ -6,11 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start --wm
 
-# A copy of the program with a display font beside it, so no font message comes first.
-mkdir -p "$E2E_DIR/bin"
-cp "$CLOCK" "$E2E_DIR/bin/zindleclock"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
-CLOCK="$E2E_DIR/bin/zindleclock"
+use_clock_with_display_font
 
 LOCK="$XDG_CONFIG_HOME/zindleclock/registry.reg.lock"
 HELD="zindleclock: settings not stored: $LOCK is held by another process"
