@@ -19,55 +19,54 @@ hint_below() {
   return 1
 }
 
-# Rests the pointer at a point of the dialog's client area; prints the point on the screen.
-rest_pointer_at() {
+# Rests the pointer at a point of the dialog's client area and waits up to $4 seconds for a hint
+# just below it.
+hint_on_rest() {
   local x y
   read -r x y _ _ < <(geometry "$1")
-  xdotool mousemove $((x + $2)) $((y + $3))
-  sleep 0.2
-  xdotool mousemove $((x + $2 + 2)) $((y + $3 + 1))
-  sleep 1.5
-  echo $((x + $2 + 2)) $((y + $3 + 1))
+  xdotool mousemove $((x + $2)) $((y + $3)) mousemove $((x + $2 + 2)) $((y + $3 + 1))
+  poll "$4" hint_below $((x + $2 + 2)) $((y + $3 + 1))
 }
 
 scr_run /c
 dlg=$(scr_wait_window Config 442x387)
-sleep 0.5
-screenshot "$E2E_DIR/config.png"
 # The green top panel, the grey lower one, a white text field (at 8,40 in the group box at
 # 6,9 of the panel at 1,145 of the panel at 0,0, inside bevels of 1 pixel each).
-read -r x y _ _ < <(geometry "$dlg")
-[ "$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 40)))" = 192,220,192 ] || fail "no green panel at the top"
-[ "$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 300)))" = 212,208,200 ] || fail "no grey panel below"
-[ "$(pixel "$E2E_DIR/config.png" $((x + 300)) $((y + 1 + 145 + 9 + 40 + 10)))" = 255,255,255 ] ||
-  fail "no white text field"
+dialog_painted() {
+  screenshot "$E2E_DIR/config.png"
+  read -r x y _ _ < <(geometry "$dlg")
+  top=$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 40)))
+  lower=$(pixel "$E2E_DIR/config.png" $((x + 40)) $((y + 300)))
+  field=$(pixel "$E2E_DIR/config.png" $((x + 300)) $((y + 1 + 145 + 9 + 40 + 10)))
+  [ "$top $lower $field" = "192,220,192 212,208,200 255,255,255" ]
+}
+poll 10 dialog_painted || fail "not a green panel, a grey panel and a white field: $top, $lower, $field"
+poll 5 is_active "$dlg" || fail "the dialog did not get the focus"
+# Escape leaves the dialog open: the keys after it still reach it (the text stored below).
 xdotool key Escape
-sleep 0.3
-running "$SCR_PID" || fail "Escape closed the dialog"
 # Keys: Shift+Tab from the field to Close and Tab back, then the new text and Tab, Tab, Tab to
 # Save (past the hidden Cancel and OK buttons).
 xdotool key shift+Tab Tab
 xdotool type --delay 30 "   Tick tock   "
 xdotool key Tab Tab Tab Return
-for i in $(seq 30); do [ "$(stored_text)" = "REG_SZ Tick tock" ] && break; sleep 0.1; done
-[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Save stored '$(stored_text)'"
+stored_tick_tock() { [ "$(stored_text)" = "REG_SZ Tick tock" ]; }
+poll 5 stored_tick_tock || true
+[ "$(stored_text)" = "REG_SZ Tick tock" ] || fail "Save stored '$(stored_text)' (did Escape close the dialog?)"
 running "$SCR_PID" || fail "Save closed the dialog"
 note "typed keys and Save stored the trimmed text; Escape left the dialog open"
 
 # "Home site" (at 357,17 of the top panel at 1,1) has a hint; "Your 3D text on the clock" (at
 # 8,24 of the group box) has none.
-read -r px py < <(rest_pointer_at "$dlg" 370 25)
-hint_below "$px" "$py" || fail "no hint below the pointer on \"Home site\""
-read -r px py < <(rest_pointer_at "$dlg" 60 $((1 + 145 + 9 + 24 + 6)))
-! hint_below "$px" "$py" || fail "a hint on a label that has none"
+hint_on_rest "$dlg" 370 25 5 || fail "no hint below the pointer on \"Home site\""
+# None comes within three times the time the hint above took at most.
+! hint_on_rest "$dlg" 60 $((1 + 145 + 9 + 24 + 6)) 3 || fail "a hint on a label that has none"
 note "a hint shows on a label with one, none on a label without"
 
 # Points of the client area and the pointer shape there: the links and the Save button ask for
 # the hand, the text field shows its I-beam, the rest the arrow.
 while read -r px py shape what; do
   read -r x y _ _ < <(geometry "$dlg")
-  seen=$(scr_pointer_at $((x + px)) $((y + py)))
-  [ "$seen" = "$shape" ] || fail "the pointer over $what is '$seen', not '$shape'"
+  scr_pointer_is "$shape" $((x + px)) $((y + py)) || fail "the pointer over $what is '$SCR_POINTER', not '$shape'"
 done <<'POINTS'
 370 25 hand2 "Home site"
 360 52 hand2 "send E-Mail"
@@ -90,8 +89,8 @@ closes=("Return:Enter" "Tab space:Tab and Space on the hidden Cancel" "alt+F4:Al
 for close in "${closes[@]}"; do
   keys=${close%%:*} what=${close#*:}
   scr_run /c
-  scr_wait_window Config 442x387 >/dev/null
-  sleep 0.5
+  dlg=$(scr_wait_window Config 442x387)
+  poll 5 is_active "$dlg" || fail "$what: the dialog did not get the focus"
   xdotool type --delay 30 "Not this"
   xdotool key $keys
   wait_exit "$SCR_PID" 10 || fail "$what did not close the dialog"

@@ -68,28 +68,23 @@ scr_reg_value() {
   wine reg query "$SCR_KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
 }
 
-# The pointer shape shown now (see cursor_name.c), after the pointer rested at (x, y) on the
-# screen: moved there, then by one pixel, for the move messages the program sets it on.
-scr_pointer_at() {
+# Whether the pointer shape (see cursor_name.c) becomes $1 with the pointer at ($2, $3) on the
+# screen, within 5 s: moved there, then by one pixel to and fro, for the move messages the
+# program sets it on. SCR_POINTER holds the shape last seen.
+scr_pointer_is() {
+  local shape=$1 x=$2 y=$3
   if [ ! -x "$E2E_DIR/cursor_name" ]; then
     cc -O1 -o "$E2E_DIR/cursor_name" "$(dirname "${BASH_SOURCE[0]}")/cursor_name.c" -lXfixes -lX11 ||
       fail "cursor_name.c did not build"
   fi
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool mousemove $(($1 + 1)) "$2"
-  sleep 0.5
-  "$E2E_DIR/cursor_name"
+  xdotool mousemove "$x" "$y"
+  scr_pointer_shows() {
+    xdotool mousemove $((x + 1)) "$y" mousemove "$x" "$y"
+    SCR_POINTER=$("$E2E_DIR/cursor_name")
+    [ "$SCR_POINTER" = "$shape" ]
+  }
+  poll 5 scr_pointer_shows
 }
 
-# Types a key at the window once it has the keyboard focus (up to 5 s: on a busy machine the
-# window manager hands it over some time after the window shows, and a key typed before goes
-# to the window that had it).
-scr_key_to() {
-  local window=$1 key=$2 i
-  for i in $(seq 50); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-    sleep 0.1
-  done
-  xdotool key "$key"
-}
+# Types a key at a window once it has the keyboard focus (key_to of lib.sh).
+scr_key_to() { key_to "$@"; }

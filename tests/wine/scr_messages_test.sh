@@ -24,19 +24,25 @@ expect_box() {
   SCR_PID=$!
   E2E_PIDS+=($SCR_PID)
   box=$(scr_wait_window "$SCR_CAPTION" small)
-  sleep 0.5
-  grep -aqF "set_window_text L\"$text\"" "$E2E_DIR/trace.err" ||
+  poll 10 grep -aqF "set_window_text L\"$text\"" "$E2E_DIR/trace.err" ||
     fail "the box does not say '$text'; texts set: $(grep -a set_window_text "$E2E_DIR/trace.err" | tail -n 12)"
-  screenshot "$E2E_DIR/box.png"
+  # Painted once its text shows in it: dark pixels on the grey.
+  box_painted() {
+    local x y w h
+    read -r x y w h < <(geometry "$box")
+    screenshot "$E2E_DIR/box.png"
+    dark=$(/usr/bin/convert "$E2E_DIR/box.png" -crop "${w}x$h+$x+$y" +repage -fx "(max(r,max(g,b))<0.3) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
+    awk -v d="$dark" 'BEGIN { exit !(d > 30) }'
+  }
+  poll 10 box_painted || fail "the box shows no text ($dark dark pixels)"
   red=$(red_pixels "$E2E_DIR/box.png" "$box")
   if [ "$icon" = error ]; then
     awk -v r="$red" 'BEGIN { exit !(r > 100) }' || fail "no error icon in the box ($red red pixels)"
   else
     awk -v r="$red" 'BEGIN { exit !(r == 0) }' || fail "an icon in the plain box ($red red pixels)"
   fi
-  xdotool key Return
+  scr_key_to "$box" Return
   clock=$(scr_wait_window "$SCR_CAPTION" "$screen")
-  sleep 1
   scr_key_to "$clock" q
   wait_exit "$SCR_PID" 15 || fail "a typed key did not end the saver after the box"
   [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with $EXIT_STATUS"

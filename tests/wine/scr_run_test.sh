@@ -11,29 +11,28 @@ first=$SCR_PID
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
 win=$(scr_wait_window "$SCR_CAPTION" "$screen")
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$win" _NET_WM_STATE)"
-sleep 2
-screenshot "$E2E_DIR/a.png"
-sleep 1
-screenshot "$E2E_DIR/b.png"
-colours=$(/usr/bin/convert "$E2E_DIR/a.png" -format "%k" info:)
-[ "$colours" -gt 100 ] || fail "a flat picture: $colours colours"
-[ "$(/usr/bin/compare -metric AE "$E2E_DIR/a.png" "$E2E_DIR/b.png" null: 2>&1 || true)" != "0" ] ||
-  fail "the picture does not move"
-# The sky in the corner, gold numerals and hands on it.
-pixel "$E2E_DIR/a.png" 5 5 | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
-  fail "no blue sky in the corner: $(pixel "$E2E_DIR/a.png" 5 5)"
 # Gold pixels (the numerals and hands) in a screenshot.
 gold_pixels() { /usr/bin/convert "$1" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:; }
-gold=$(gold_pixels "$E2E_DIR/a.png")
-awk -v g="$gold" 'BEGIN { exit !(g > 500) }' || fail "too little gold on screen ($gold pixels)"
+# The clock drawn: many colours, the sky in the corner, gold numerals and hands on it.
+clock_shows() {
+  screenshot "$E2E_DIR/a.png"
+  colours=$(/usr/bin/convert "$E2E_DIR/a.png" -format "%k" info:)
+  corner=$(pixel "$E2E_DIR/a.png" 5 5)
+  gold=$(gold_pixels "$E2E_DIR/a.png")
+  ((colours > 100)) && awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' <<<"$corner" &&
+    awk -v g="$gold" 'BEGIN { exit !(g > 500) }'
+}
+poll 20 clock_shows || fail "no clock: $colours colours, $corner in the corner, $gold gold pixels"
+await_frames "$win" 2 || fail "the picture does not move"
 note "full screen, top-most, animated ($colours colours, $gold gold pixels)"
-[ "$(scr_pointer_at 300 300)" = none ] || fail "the pointer shows over the saver: $(scr_pointer_at 300 300)"
+scr_pointer_is none 300 300 || fail "the pointer shows over the saver: $SCR_POINTER"
 note "no pointer over the saver"
 
 xdotool key shift
 xdotool mousemove 200 200 mousedown 1 mousemove 400 300 mousemove 500 350 mouseup 1
 xdotool click 3 click 4 click 5
-sleep 1
+# A few frames later the events before them have been handled.
+await_frames "$win" 3 || fail "no frames after the mouse"
 running "$first" || fail "ended on Shift or the mouse"
 note "Shift and the mouse leave it running"
 
@@ -46,10 +45,13 @@ note "a second /s left at once"
 # Twelve notches away from the user: 1.1 to the twelfth, three times as far, a ninth of the area.
 screenshot "$E2E_DIR/near.png"
 for i in $(seq 12); do xdotool click 4; done
-sleep 1
-screenshot "$E2E_DIR/far.png"
-near=$(gold_pixels "$E2E_DIR/near.png") far=$(gold_pixels "$E2E_DIR/far.png")
-awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < n / 3) }' || fail "the wheel did not move the camera out ($near gold pixels, then $far)"
+near=$(gold_pixels "$E2E_DIR/near.png")
+moved_out() {
+  screenshot "$E2E_DIR/far.png"
+  far=$(gold_pixels "$E2E_DIR/far.png")
+  awk -v n="$near" -v f="$far" 'BEGIN { exit !(f < n / 3) }'
+}
+poll 10 moved_out || fail "the wheel did not move the camera out ($near gold pixels, then $far)"
 note "the wheel moved the camera out ($near gold pixels, then $far)"
 
 scr_key_to "$win" q
@@ -59,12 +61,13 @@ note "a typed key ended it"
 
 scr_run /x 5
 picture=$(scr_wait_window "$SCR_CAPTION" "$screen")
-sleep 1
-screenshot "$E2E_DIR/picture.png"
 # The preview picture at natural size in the top-left corner, the button-face grey elsewhere.
-corner=$(brightness "$E2E_DIR/picture.png" "150x110+1+1")
-[ "$(pixel "$E2E_DIR/picture.png" 500 400)" = 212,208,200 ] || fail "no grey window: $(pixel "$E2E_DIR/picture.png" 500 400)"
-awk -v c="$corner" 'BEGIN { exit !(c < 0.35) }' || fail "no picture in the corner (brightness $corner)"
+picture_on_grey() {
+  screenshot "$E2E_DIR/picture.png"
+  corner=$(brightness "$E2E_DIR/picture.png" "150x110+1+1") rest=$(pixel "$E2E_DIR/picture.png" 500 400)
+  [ "$rest" = 212,208,200 ] && awk -v c="$corner" 'BEGIN { exit !(c < 0.35) }'
+}
+poll 10 picture_on_grey || fail "no picture in the corner of a grey window (corner brightness $corner, $rest below)"
 scr_key_to "$picture" space
 wait_exit "$SCR_PID" 10 || fail "a typed key did not close the picture window"
 [ "$EXIT_STATUS" = 0 ] || fail "the picture window ended with $EXIT_STATUS"

@@ -11,12 +11,8 @@ e2e_start
 
 # Waits until a file has a first line; prints it.
 first_line() {
-  local i
-  for i in $(seq 300); do
-    [ -s "$1" ] && { head -n1 "$1"; return 0; }
-    sleep 0.1
-  done
-  fail "nothing came in $1"
+  poll 30 test -s "$1" || fail "nothing came in $1"
+  head -n1 "$1"
 }
 
 # Whether two colours "r,g,b" agree within 2 in every channel.
@@ -44,7 +40,7 @@ note "the preview host reports a child window of another process"
   fail "no child window: $(cat "$E2E_DIR/child.out")"
 child=$(tr -d '\r' <"$E2E_DIR/child.out" | sed -n 's/^child: //p')
 # The probe's child leaves a margin of 20 on each side; it goes with its process.
-for i in $(seq 100); do grep -q "^children: none$" "$E2E_DIR/host.out" && break; sleep 0.1; done
+poll 10 grep -q "^children: none$" "$E2E_DIR/host.out" || true
 reports=$(tail -n +2 "$E2E_DIR/host.out")
 [ "$reports" = "children: $child 160x110 visible
 children: none" ] || fail "the host reported: $reports"
@@ -55,13 +51,14 @@ note "OpenGL in a top-level window"
 "$RUN" "$ZC_BINARY_DIR/tools/wgl_probe.exe" top 60 >"$E2E_DIR/top.out" 2>&1 &
 E2E_PIDS+=($!)
 read -r x y width height <<<"$(geometry "$(wait_window "WGL top")")"
-sleep 1
-screenshot "$E2E_DIR/top.png"
 # The probe clears to (0.2, 0.4, 0.8) and draws a grey sphere in the middle.
-near "$(pixel "$E2E_DIR/top.png" $((x + 4)) $((y + 4)))" 51,102,204 ||
-  fail "no GL clear colour in the window's corner"
-near "$(pixel "$E2E_DIR/top.png" $((x + width / 2)) $((y + height / 2)))" 153,153,153 ||
-  fail "no grey sphere in the middle"
+drawn() {
+  screenshot "$E2E_DIR/top.png"
+  corner=$(pixel "$E2E_DIR/top.png" $((x + 4)) $((y + 4)))
+  middle=$(pixel "$E2E_DIR/top.png" $((x + width / 2)) $((y + height / 2)))
+  near "$corner" 51,102,204 && near "$middle" 153,153,153
+}
+poll 10 drawn || fail "not the GL clear colour in the window's corner ($corner) and a grey sphere in the middle ($middle)"
 
 note "OpenGL offscreen"
 "$RUN" "$ZC_BINARY_DIR/tools/wgl_probe.exe" offscreen "$E2E_DIR/offscreen.ppm" >"$E2E_DIR/offscreen.out" 2>&1 ||
