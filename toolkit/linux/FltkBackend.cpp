@@ -144,6 +144,8 @@ bool InstallPlatformBackend(std::string* error) {
                              : std::string("no X display: DISPLAY is not set");
     return false;
   }
+  // The server may go while FLTK sets up: Xlib's own handler would say so in two lines.
+  XSetIOErrorHandler(ServerGone);
   fl_open_display(display);
   EndQuietlyWhenServerGone(display);
   InstallForeignParentHandling();
