@@ -278,3 +278,17 @@ void TApplication::ShowException(const std::exception& error) {
 void ShowMessage(const std::string& text) {
   Backend().ShowMessageBox(text, Application ? Application->Title : std::string(), TMessageIcon::Plain);
 }
+
+TForm* FormOfControl(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<TForm*>(c)) return form;
+  return nullptr;
+}
+
+bool IsGraphic(const TControl& control) {
+  return dynamic_cast<const TLabel*>(&control) || dynamic_cast<const TImage*>(&control);
+}
+
+bool WantsFullScreen(const TForm& form) {
+  return form.WindowState == wsMaximized && form.BorderStyle == bsNone && form.FormStyle == fsStayOnTop;
+}

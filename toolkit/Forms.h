@@ -280,6 +280,13 @@ class TForm : public TWinControl {
   bool destroying_ = false;
 };
 
+// The form a control lies on (itself for a form); nullptr for a control on none.
+TForm* FormOfControl(TControl* control);
+// Labels and pictures: painted by their parent, so they lie under its windowed controls.
+bool IsGraphic(const TControl& control);
+// A form that covers its monitor: maximized, borderless and top-most.
+bool WantsFullScreen(const TForm& form);
+
 // ---- Timer ----------------------------------------------------------------------------------
 
 class TTimer : public TComponent {

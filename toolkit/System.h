@@ -57,8 +57,11 @@ class TSystem {
   virtual void ShellOpen(const std::string& address) = 0;
 };
 
+// The system in use: the real one, or the replacement a test installed.
 TSystem& System();
 // Installs a replacement (not owned); nullptr restores the real one.
 void SetSystem(TSystem* system);
+// The operating system itself; each backend supplies it.
+TSystem& RealSystem();
 // The real system keeps the program's arguments from main().
 void SetCommandLine(int argc, char** argv);

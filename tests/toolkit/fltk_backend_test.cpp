@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "DrawErrors.h"
 #include "Forms.h"
 #include "Platform.h"
 #include "TestEnvironment.h"

@@ -1,5 +1,6 @@
 // The window-system backend on FLTK and X11, and its installation.
 #include "Backend.h"
+#include "DrawErrors.h"
 #include "FltkForeignParent.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
@@ -29,13 +30,6 @@ void TimerFired(void* data) {
   // Rearmed first: the handler may stop or even delete the timer.
   if (timer->Interval > 0) Fl::repeat_timeout(Seconds(timer->Interval), TimerFired, data);
   if (timer->OnTimer) Application->Guard([timer] { timer->OnTimer(timer); });
-}
-
-// An error raised while a view drew shows once the drawing is over (and no box is open yet).
-void ShowDrawError() {
-  std::exception_ptr error = TakeDrawError();
-  if (!error || OpenMessageBoxes() > 0 || !Application) return;
-  Application->Guard([&] { std::rethrow_exception(error); });
 }
 
 // Key and wheel events go to the form before any widget sees them (FLTK would give keys to the

@@ -214,11 +214,6 @@ Fl_Widget* NewWidgetFor(TControl& control) {
   return new TFltkLabel(x, y, w, h);
 }
 
-// Pictures and labels lie under windowed controls, as the parent paints them first.
-bool IsGraphic(const TControl& control) {
-  return dynamic_cast<const TLabel*>(&control) || dynamic_cast<const TImage*>(&control);
-}
-
 void ApplyWidgetSettings(TControl& control, Fl_Widget& widget, const TForm* form) {
   if (form && form->ShowHint && !control.Hint.empty()) widget.copy_tooltip(control.Hint.c_str());
   const TFont& font = control.EffectiveFont();
@@ -238,12 +233,6 @@ void ApplyWidgetSettings(TControl& control, Fl_Widget& widget, const TForm* form
 TControl* ControlOfWidget(const Fl_Widget* widget) {
   auto* link = dynamic_cast<const TControlLink*>(widget);
   return link ? link->LinkedControl() : nullptr;
-}
-
-TForm* FormOfControl(TControl* control) {
-  for (TControl* c = control; c; c = c->Parent())
-    if (auto* form = dynamic_cast<TForm*>(c)) return form;
-  return nullptr;
 }
 
 TFltkControlPeer::TFltkControlPeer(TControl& control, Fl_Widget& widget, TFltkFormPeer& formPeer)

@@ -27,8 +27,6 @@ class TControlLink {
 
 // The control a widget shows; nullptr for other widgets and for widgets whose control is gone.
 TControl* ControlOfWidget(const Fl_Widget* widget);
-// The form a control lies on; nullptr when it is on none.
-TForm* FormOfControl(TControl* control);
 
 class TFltkControlPeer : public TControlPeer {
  public:

@@ -122,7 +122,7 @@ void TFltkFormPeer::WindowPropertiesChanged() {
     ApplyAfterShow();
   } else if (!embeddedIn_) {
     window_->border(form_.BorderStyle != bsNone);
-    if (WantsFullScreen() && !WindowManagerRunning()) {
+    if (WantsFullScreen(form_) && !WindowManagerRunning()) {
       int x = 0, y = 0, w = 0, h = 0;
       Fl::screen_xywh(x, y, w, h, Fl::screen_num(window_->x(), window_->y()));
       window_->resize(x, y, w, h);
@@ -154,10 +154,6 @@ void TFltkFormPeer::Relayout() {
   inRelayout_ = false;
 }
 
-bool TFltkFormPeer::WantsFullScreen() const {
-  return form_.WindowState == wsMaximized && form_.BorderStyle == bsNone && form_.FormStyle == fsStayOnTop;
-}
-
 void TFltkFormPeer::ApplyBeforeShow() {
   // A foreign parent that no longer exists went away since it was chosen: the window still goes
   // the embedded way, and the watch set up when it moves in finds the parent gone.
@@ -175,7 +171,7 @@ void TFltkFormPeer::ApplyBeforeShow() {
   window_->UseOverrideRedirect(embed);
   if (embed) {
     window_->resize(-width - 16, -height - 16, width, height);  // out of sight until it moves in
-  } else if (WantsFullScreen()) {
+  } else if (WantsFullScreen(form_)) {
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, Fl::screen_num(form_.Left, form_.Top));
     window_->resize(x, y, w, h);
@@ -198,7 +194,7 @@ void TFltkFormPeer::ApplyAfterShow() {
   // the manager reads the hints (some read them only when they take the window on).
   if (!form_.BorderIconsMinMax && form_.BorderStyle != bsNone) SetSystemMenuOnly(xid, IsFrameResizable(form_));
   WatchProperties(xid);
-  const bool fullScreen = WantsFullScreen();
+  const bool fullScreen = WantsFullScreen(form_);
   if (WindowManagerRunning()) {
     SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);
     SetWindowState(xid, "_NET_WM_STATE_ABOVE", form_.FormStyle == fsStayOnTop);
@@ -279,7 +275,7 @@ void TFltkFormPeer::FrameExtentsChanged() {
   const int left = form_.Left, top = form_.Top;
   frameLeft_ = extents.Left;
   frameTop_ = extents.Top;
-  if (form_.WindowState == wsNormal && !WantsFullScreen()) window_->position(left + frameLeft_, top + frameTop_);
+  if (form_.WindowState == wsNormal && !WantsFullScreen(form_)) window_->position(left + frameLeft_, top + frameTop_);
   else WindowResized();  // the manager places it: only the form's numbers change
 }
 

@@ -62,7 +62,6 @@ class TFltkFormPeer : public TFormPeer {
  private:
   void ApplyBeforeShow();
   void ApplyAfterShow();
-  bool WantsFullScreen() const;
   void SetIcon();
   void NotifyResize(bool always);
   void EmbedInto(HWND parent);

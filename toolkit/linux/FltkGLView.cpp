@@ -7,12 +7,11 @@
 #include <string_view>
 
 #include "Backend.h"
+#include "DrawErrors.h"
 #include "FltkForeignParent.h"
 #include "FltkInput.h"
 
 namespace {
-
-std::exception_ptr pendingDrawError;
 
 // Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
 // view's context current.
@@ -35,12 +34,6 @@ void DisableSwapWait() {
 
 }  // namespace
 
-std::exception_ptr TakeDrawError() {
-  std::exception_ptr error = pendingDrawError;
-  pendingDrawError = nullptr;
-  return error;
-}
-
 TFltkGLView::TFltkGLView(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {
   mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
 }
@@ -54,11 +47,7 @@ void TFltkGLView::draw() {
   }
   auto* view = dynamic_cast<TGLViewControl*>(LinkedControl());
   if (!view || !view->OnRender) return;
-  try {
-    view->OnRender(w(), h());
-  } catch (...) {
-    if (!pendingDrawError) pendingDrawError = std::current_exception();
-  }
+  DrawKeepingErrors([&] { view->OnRender(w(), h()); });
 }
 
 // GL drivers don't expect their window to vanish: drawing or swapping into a window that is gone

@@ -28,6 +28,3 @@ class TFltkGLView : public Fl_Gl_Window, public TControlLink {
   bool contextOpen_ = false;  // a context exists that the control has drawn with
 };
 
-// An error raised while a view drew: kept until the drawing is over, then shown in the error box
-// (a message box can't run inside a draw). Returns and clears it.
-std::exception_ptr TakeDrawError();

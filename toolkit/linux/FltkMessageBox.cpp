@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "DrawErrors.h"
 #include "FltkLook.h"
 #include "PointerDisplayCount.h"
 
@@ -24,7 +25,6 @@ constexpr int kTextSize = 12;
 // this much room beside it for the window icon and the buttons.
 constexpr int kTitleFontSize = 13, kTitleBarExtras = 110, kMinWidth = 240;
 
-int openBoxes = 0;
 
 // Enter, Space and Escape close the box, wherever the focus is.
 class TMessageBoxWindow : public Fl_Window {
@@ -86,7 +86,6 @@ void Close(Fl_Widget* widget, void*) { widget->window()->hide(); }
 
 }  // namespace
 
-int OpenMessageBoxes() { return openBoxes; }
 
 void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) {
   const bool withIcon = icon == TMessageIcon::Error || icon == TMessageIcon::Information;
@@ -139,8 +138,8 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
 
   // Our own loop: events as usual plus the application's idle work, but only for the outermost
   // box, so that a failing idle handler can't open boxes without end.
-  ++openBoxes;
-  const bool runIdle = openBoxes == 1;
+  const TOpenMessageBox open;
+  const bool runIdle = open.Outermost();
   bool idleDone = true;
   while (window.shown()) {
     Fl::wait(idleDone ? 0.05 : 0.0);
@@ -149,5 +148,4 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
       Application->Guard([&] { Application->OnIdle(Application, idleDone); });
     }
   }
-  --openBoxes;
 }

@@ -7,5 +7,3 @@
 #include "Backend.h"
 
 void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon);
-// How many message boxes are open (one inside another when a handler fails while one shows).
-int OpenMessageBoxes();

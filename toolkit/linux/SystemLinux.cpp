@@ -146,14 +146,12 @@ class TLinuxSystem : public TSystem {
   std::set<int> handles_;  // open mutex files
 };
 
-TLinuxSystem realSystem;
-TSystem* currentSystem = &realSystem;
-
 }  // namespace
 
-TSystem& System() { return *currentSystem; }
-
-void SetSystem(TSystem* system) { currentSystem = system ? system : &realSystem; }
+TSystem& RealSystem() {
+  static TLinuxSystem real;
+  return real;
+}
 
 void SetCommandLine(int argc, char** argv) {
   commandLineArguments.clear();

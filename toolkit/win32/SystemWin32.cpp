@@ -129,14 +129,12 @@ class TWin32System : public TSystem {
   }
 };
 
-TWin32System realSystem;
-TSystem* currentSystem = &realSystem;
-
 }  // namespace
 
-TSystem& System() { return *currentSystem; }
-
-void SetSystem(TSystem* system) { currentSystem = system ? system : &realSystem; }
+TSystem& RealSystem() {
+  static TWin32System real;
+  return real;
+}
 
 // The program's own argv (main's) stands for the system's command line, read again from
 // GetCommandLineA; any other list of words replaces it.

@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "DrawErrors.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
 #include "Win32Input.h"
@@ -21,13 +22,6 @@ void CALLBACK TimerFired(HWND, UINT, UINT_PTR id, DWORD) {
   TTimer* timer = found->second;
   // The system repeats the timer by itself; the handler may stop or even delete it.
   if (timer->OnTimer) Guarded([timer] { timer->OnTimer(timer); });
-}
-
-// An error raised while a view drew shows once the drawing is over (and no box is open yet).
-void ShowDrawError() {
-  std::exception_ptr error = TakeDrawError();
-  if (!error || OpenMessageBoxes() > 0 || !Application) return;
-  Application->Guard([&] { std::rethrow_exception(error); });
 }
 
 class TWin32Backend : public TBackend {

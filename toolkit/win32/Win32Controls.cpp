@@ -20,10 +20,6 @@ std::unordered_map<HWND, TWin32ControlPeer*> peerOfWindow;
 // The control that a mouse button went down on: it gets the moves and the release.
 TControl* pressedControl = nullptr;
 
-bool IsGraphic(const TControl& control) {
-  return dynamic_cast<const TLabel*>(&control) || dynamic_cast<const TImage*>(&control);
-}
-
 bool HasOwnWindow(const TControl& control) {
   if (dynamic_cast<const TForm*>(&control)) return true;
   auto* peer = dynamic_cast<const TWin32ControlPeer*>(control.Peer());
@@ -86,12 +82,6 @@ void TWin32ControlPeer::SelectAll() {
 TControl* ControlOfWindow(HWND window) {
   auto found = window ? peerOfWindow.find(window) : peerOfWindow.end();
   return found != peerOfWindow.end() ? &found->second->Control() : nullptr;
-}
-
-TForm* FormOfControl(TControl* control) {
-  for (TControl* c = control; c; c = c->Parent())
-    if (auto* form = dynamic_cast<TForm*>(c)) return form;
-  return nullptr;
 }
 
 HWND WindowShowing(const TControl& control) {

@@ -36,7 +36,6 @@ class TWin32ControlPeer : public TControlPeer {
 
 // The control a child window of ours shows; nullptr for other windows.
 TControl* ControlOfWindow(HWND window);
-TForm* FormOfControl(TControl* control);
 // The window that shows the control: its own, or the nearest parent's that has one.
 HWND WindowShowing(const TControl& control);
 // The control's rectangle in the client area of WindowShowing(control)'s window.

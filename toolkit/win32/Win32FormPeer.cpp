@@ -88,10 +88,6 @@ DWORD TWin32FormPeer::ExtendedStyle() const {
   return style;
 }
 
-bool TWin32FormPeer::WantsFullScreen() const {
-  return form_.WindowState == wsMaximized && form_.BorderStyle == bsNone && form_.FormStyle == fsStayOnTop;
-}
-
 // Puts the window where the form's properties say: into its foreign parent, full screen on the
 // monitor under the form's corner, or framed at the form's bounds.
 void TWin32FormPeer::ApplyPlacement() {
@@ -131,7 +127,7 @@ void TWin32FormPeer::ApplyPlacement() {
     embeddedIn_ = nullptr;
   }
   const HWND order = form_.FormStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
-  if (WantsFullScreen()) {
+  if (WantsFullScreen(form_)) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoA(MonitorFromPoint(POINT{form_.Left, form_.Top}, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -153,7 +149,7 @@ void TWin32FormPeer::Show() {
   if (firstShow) ApplyPlacement();
   if (parentGone_) return;  // nowhere to show; the loop ends the form
   if (form_.Modal()) SetModalOthersEnabled(false);
-  const bool maximized = form_.WindowState == wsMaximized && !WantsFullScreen() && !embeddedIn_;
+  const bool maximized = form_.WindowState == wsMaximized && !WantsFullScreen(form_) && !embeddedIn_;
   ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   if (!embeddedIn_) SetForegroundWindow(window_);
   if (firstShow) {

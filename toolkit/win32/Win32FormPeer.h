@@ -50,7 +50,6 @@ class TWin32FormPeer : public TFormPeer {
   DWORD Style() const;
   DWORD ExtendedStyle() const;
   void ApplyPlacement();
-  bool WantsFullScreen() const;
   void SetIcon();
   void WindowResized();
   void NotifyResize(bool always);

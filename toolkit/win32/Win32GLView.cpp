@@ -3,12 +3,11 @@
 #include <GL/gl.h>
 
 #include "Backend.h"
+#include "DrawErrors.h"
 #include "Diagnostics.h"
 #include "Win32FormPeer.h"
 
 namespace {
-
-std::exception_ptr pendingDrawError;
 
 // Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
 // context current.
@@ -33,12 +32,6 @@ bool SetGLPixelFormat(HDC dc) {
 }
 
 }  // namespace
-
-std::exception_ptr TakeDrawError() {
-  std::exception_ptr error = pendingDrawError;
-  pendingDrawError = nullptr;
-  return error;
-}
 
 TWin32GLView::TWin32GLView(TGLViewControl& control, TWin32FormPeer& formPeer)
     : TWin32ControlPeer(control, nullptr, formPeer) {
@@ -100,11 +93,7 @@ void TWin32GLView::Paint() {
   const int width = area.right - area.left, height = area.bottom - area.top;
   // GL counts rows from the bottom of the window.
   glViewport(area.left, client.bottom - area.bottom, width, height);
-  try {
-    view.OnRender(width, height);
-  } catch (...) {
-    if (!pendingDrawError) pendingDrawError = std::current_exception();
-  }
+  DrawKeepingErrors([&] { view.OnRender(width, height); });
   SwapBuffers(dc_);
 }
 

@@ -29,6 +29,3 @@ class TWin32GLView : public TWin32ControlPeer {
   HGLRC context_ = nullptr;
 };
 
-// An error raised while a view drew: kept until the drawing is over, then shown in the error box
-// (a message box can't run inside WM_PAINT). Returns and clears it.
-std::exception_ptr TakeDrawError();

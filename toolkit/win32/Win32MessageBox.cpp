@@ -1,10 +1,10 @@
 #include "Win32MessageBox.h"
 
+#include "DrawErrors.h"
 #include "Win32FormPeer.h"
 
 namespace {
 
-int openBoxes = 0;
 
 // The box runs its own message loop; this timer keeps the application's idle work (the clock's
 // frames) going in it, as between events of our own loop.
@@ -24,7 +24,6 @@ HWND OwnerWindow() {
 
 }  // namespace
 
-int OpenMessageBoxes() { return openBoxes; }
 
 void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) {
   UINT style = MB_OK | MB_SETFOREGROUND;
@@ -34,9 +33,8 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   if (!owner) style |= MB_TASKMODAL | MB_TOPMOST;
   // Only the outermost box runs the idle work, so that a failing idle handler can't open boxes
   // without end.
-  ++openBoxes;
-  const UINT_PTR idleTimer = openBoxes == 1 ? SetTimer(nullptr, 0, 15, IdleDuringBox) : 0;
+  const TOpenMessageBox open;
+  const UINT_PTR idleTimer = open.Outermost() ? SetTimer(nullptr, 0, 15, IdleDuringBox) : 0;
   MessageBoxA(owner, text.c_str(), caption.c_str(), style);
   if (idleTimer) KillTimer(nullptr, idleTimer);
-  --openBoxes;
 }

@@ -6,5 +6,3 @@
 #include "Backend.h"
 
 void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon);
-// How many boxes are open now.
-int OpenMessageBoxes();

@@ -1,0 +1,11 @@
+#include "System.h"
+
+namespace {
+
+TSystem* replacement = nullptr;
+
+}  // namespace
+
+TSystem& System() { return replacement ? *replacement : RealSystem(); }
+
+void SetSystem(TSystem* system) { replacement = system; }
