@@ -22,11 +22,6 @@ full_screen_clock() {
 }
 poll 10 full_screen_clock || fail "no full-screen clock after the message"
 # Gold numerals and hands somewhere on the sky.
-gold_on_screen() {
-  screenshot "$E2E_DIR/clock.png"
-  gold=$(/usr/bin/convert "$E2E_DIR/clock.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
-  awk -v g="$gold" 'BEGIN { exit !(g > 500) }'
-}
 poll 15 gold_on_screen || fail "too little gold on screen ($gold pixels)"
 note "the clock runs with a substitute font ($gold gold pixels)"
 

@@ -145,3 +145,11 @@ use_clock_with_display_font() {
   cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
   CLOCK="$E2E_DIR/bin/zindleclock"
 }
+
+# Whether the screen shows the clock's gold (numerals and hands): more than 500 gold pixels in a
+# screenshot; the count in $gold.
+gold_on_screen() {
+  screenshot "$E2E_DIR/gold.png"
+  gold=$(/usr/bin/convert "$E2E_DIR/gold.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
+  awk -v g="$gold" 'BEGIN { exit !(g > 500) }'
+}

@@ -75,11 +75,6 @@ done
 [ "${w}x$h" = "$screen" ] || fail "the saver is ${w}x$h, not full screen"
 note "/s showed the clock $(echo "$(seconds) - $started" | bc) s after its start"
 grep -qxF "$HELD, which changed nothing for 3 seconds; gave up waiting" "$E2E_DIR/clock.err" || fail "/s gave no note of the lock"
-gold_on_screen() {
-  screenshot "$E2E_DIR/saver.png"
-  gold=$(/usr/bin/convert "$E2E_DIR/saver.png" -fx "(r>0.4 && r>=g && g>b+0.1) ? 1 : 0" -format "%[fx:mean*w*h]" info:)
-  awk -v g="$gold" 'BEGIN { exit !(g > 500) }'
-}
 poll 20 gold_on_screen || fail "too little gold on screen ($gold pixels)"
 end_saver "$CLOCK_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "the saver ended with status $EXIT_STATUS"
