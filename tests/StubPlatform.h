@@ -1,6 +1,6 @@
 // Stand-ins for the operating system and the window system, for tests that build forms without
 // a display: the system answers harmlessly from fields a test sets, and the backend makes no
-// windows and records the message boxes it is asked to show. Tests derive from them to record
+// windows and records the message boxes it is asked to show and the timers it starts and stops. Tests derive from them to record
 // or script more.
 #pragma once
 
@@ -39,22 +39,25 @@ struct TShownMessage {
   TMessageIcon Icon;
 };
 
+inline const HWND kStubFormHandle = WindowHandleFromNumber(0x1234);
+
 class TStubFormPeer : public TFormPeer {
  public:
   void Show() override {}
   void Hide() override {}
-  HWND Handle() override { return WindowHandleFromNumber(0x1234); }
+  HWND Handle() override { return kStubFormHandle; }
 };
 
 class TRecordingBackend : public TBackend {
  public:
   std::vector<TShownMessage> Messages;
+  std::vector<TTimer*> StartedTimers, StoppedTimers;
 
   TFormPeer* CreateFormPeer(TForm&) override { return new TStubFormPeer; }
   void ProcessEvents(double) override {}
   void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) override {
     Messages.push_back({text, caption, icon});
   }
-  void StartTimer(TTimer&) override {}
-  void StopTimer(TTimer&) override {}
+  void StartTimer(TTimer& timer) override { StartedTimers.push_back(&timer); }
+  void StopTimer(TTimer& timer) override { StoppedTimers.push_back(&timer); }
 };

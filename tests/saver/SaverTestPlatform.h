@@ -1,6 +1,6 @@
-// A fake platform for the screensaver host's tests: a system whose arguments, pointer, foreign
-// windows, mutexes and password libraries are plain fields, a backend that records message
-// boxes and timers, and a fixture that builds a main form with a saver on it the way the
+// A fake platform for the screensaver host's tests: the stub system of StubPlatform.h with the
+// pointer, foreign windows, mutexes and password libraries as plain fields, the recording
+// backend, and a fixture that builds a main form with a saver on it the way the
 // toolkit loads a description. The registry is the real one, in a private temporary folder.
 #pragma once
 
@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Backend.h"
 #include "Registry.h"
 #include "ScreenSaver.h"
-#include "System.h"
+#include "StubPlatform.h"
 #include "RegistryFixture.h"
 #include "TestEnvironment.h"
 
@@ -52,12 +51,11 @@ inline int FakeVerifyWrongPassword(HWND owner) {
 
 // ---- System ---------------------------------------------------------------------------------
 
-class TFakeSystem : public TSystem {
+// The stub system with the pointer, foreign windows, mutexes and password libraries as fields.
+class TFakeSystem : public TStubSystem {
  public:
   static constexpr TLibraryHandle kCheckLibrary = 1, kChangeLibrary = 2;
 
-  std::vector<std::string> args;
-  int cursorCount = 0;  // the pointer's display count
   TPoint cursor;
   bool cursorReadable = true;
   std::map<HWND, TRect> windows;  // foreign windows by handle
@@ -70,10 +68,8 @@ class TFakeSystem : public TSystem {
   bool passwordCorrect = true;
   int libraryOpens = 0, libraryCloses = 0;
 
-  std::vector<std::string> Arguments() override { return args; }
-  std::string ProgramFilePath() override { return "/fake/bin/zindleclock"; }
-  TTimeOfDay LocalTime() override { return {}; }
-  int ShowCursor(bool show) override { return cursorCount += show ? 1 : -1; }
+  TFakeSystem() { programPath = "/fake/bin/zindleclock"; }
+
   bool GetCursorPos(TPoint& position) override {
     if (cursorReadable) position = cursor;
     return cursorReadable;
@@ -118,39 +114,9 @@ class TFakeSystem : public TSystem {
     return nullptr;
   }
   void CloseLibrary(TLibraryHandle) override { ++libraryCloses; }
-  void ShellOpen(const std::string&) override {}
 
  private:
   THandle nextHandle_ = 100;
-};
-
-// ---- Backend --------------------------------------------------------------------------------
-
-inline const HWND kFakeFormHandle = WindowHandleFromNumber(0x5151);
-
-class TFakeFormPeer : public TFormPeer {
- public:
-  void Show() override {}
-  void Hide() override {}
-  HWND Handle() override { return kFakeFormHandle; }
-};
-
-class TFakeBackend : public TBackend {
- public:
-  struct TMessageBox {
-    std::string text, caption;
-    TMessageIcon icon;
-  };
-  std::vector<TMessageBox> messageBoxes;
-  std::vector<TTimer*> startedTimers, stoppedTimers;
-
-  TFormPeer* CreateFormPeer(TForm&) override { return new TFakeFormPeer; }
-  void ProcessEvents(double) override {}
-  void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) override {
-    messageBoxes.push_back({text, caption, icon});
-  }
-  void StartTimer(TTimer& timer) override { startedTimers.push_back(&timer); }
-  void StopTimer(TTimer& timer) override { stoppedTimers.push_back(&timer); }
 };
 
 // ---- Environment ----------------------------------------------------------------------------
@@ -187,7 +153,7 @@ class SaverTest : public ::testing::Test {
   // saver's stored properties before loading finishes and the saver enters its mode.
   TScreenSaver& StartSaver(const std::vector<std::string>& args,
                            const std::function<void(TScreenSaver&)>& configure = {}) {
-    system.args = args;
+    system.arguments = args;
     form = new TForm(app.get());
     form->SetBounds(285, 271, 764, 540);
     app->MainForm = form;
@@ -208,7 +174,7 @@ class SaverTest : public ::testing::Test {
   void RestartProgram() {
     EndProgram();
     system = TFakeSystem();
-    backend = TFakeBackend();
+    backend = TRecordingBackend();
     passwordCalls = {};
     app = std::make_unique<TApplication>();
   }
@@ -221,7 +187,7 @@ class SaverTest : public ::testing::Test {
 
   TPrivateRegistry privateRegistry;  // a private home on Linux, a private HKEY_CURRENT_USER on Windows
   TFakeSystem system;
-  TFakeBackend backend;
+  TRecordingBackend backend;
   std::unique_ptr<TApplication> app;
   TForm* form = nullptr;
   TScreenSaver* saver = nullptr;

@@ -56,13 +56,13 @@ TEST_F(SaverClosing, PasswordSettingDecidesWhetherToAsk) {
     EXPECT_EQ(s.TryCloseSaver(), c.closes);
     EXPECT_EQ(passwordCalls.verifyCalls, c.asked ? 1 : 0);
     if (c.asked) {
-      EXPECT_EQ(passwordCalls.verifyOwner, kFakeFormHandle);
+      EXPECT_EQ(passwordCalls.verifyOwner, kStubFormHandle);
     }
     EXPECT_EQ(system.libraryOpens, system.libraryCloses);
     EXPECT_EQ(Closed(), c.closes);
     EXPECT_EQ(StillRunning(), !c.closes);
     EXPECT_EQ(system.cursorCount, c.closes ? 0 : -1);
-    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_TRUE(backend.Messages.empty());
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(SaverClosing, APasswordSettingOfAnyTypeLetsAKeyCloseOrAsk) {
     Run();
 
     app->Guard([&] { TypeKey(); });
-    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_TRUE(backend.Messages.empty());
     EXPECT_EQ(passwordCalls.verifyCalls, c.asked ? 1 : 0);
     EXPECT_EQ(Closed(), !c.asked);
     EXPECT_EQ(system.cursorCount, c.asked ? -1 : 0);
@@ -244,7 +244,7 @@ TEST_F(SaverClosing, WithoutTheMouseOptionsTheMouseNeverCloses) {
     for (int i = 1; i <= 12; ++i) {
       if (form->OnMouseMoveForm) form->OnMouseMoveForm(form, ssLeft, 7 * i, 5 * i);
       system.cursor = {30 * i, 20 * i};
-      for (TTimer* timer : backend.startedTimers)
+      for (TTimer* timer : backend.StartedTimers)
         if (timer->Enabled()) timer->OnTimer(timer);
     }
     EXPECT_EQ(queries, 0);
@@ -296,7 +296,7 @@ TEST_F(SaverPolling, AMovedPointerClosesAndStopsThePoll) {
     EXPECT_TRUE(Closed());
     EXPECT_EQ(system.cursorCount, 0);
     EXPECT_FALSE(s.PollTimer()->Enabled());
-    EXPECT_EQ(backend.stoppedTimers, std::vector<TTimer*>{s.PollTimer()});
+    EXPECT_EQ(backend.StoppedTimers, std::vector<TTimer*>{s.PollTimer()});
   }
 }
 

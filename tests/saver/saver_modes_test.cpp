@@ -146,10 +146,10 @@ TEST_F(SaverModes, RunModeOptionsEachPrepareTheirPartOfTheForm) {
       EXPECT_EQ(s.PollTimer()->Owner(), &s);
       EXPECT_EQ(s.PollTimer()->Interval, 500);
       EXPECT_TRUE(s.PollTimer()->Enabled());
-      EXPECT_EQ(backend.startedTimers, std::vector<TTimer*>{s.PollTimer()});
+      EXPECT_EQ(backend.StartedTimers, std::vector<TTimer*>{s.PollTimer()});
     } else {
       EXPECT_EQ(s.PollTimer(), nullptr);
-      EXPECT_TRUE(backend.startedTimers.empty());
+      EXPECT_TRUE(backend.StartedTimers.empty());
     }
     // The start poll only records the pointer.
     EXPECT_EQ(s.LastCursorX(), c.poll ? 300 : 0);
@@ -237,23 +237,23 @@ TEST_F(SaverModes, SettingsModeRaisesThePropertiesRequestThenQuits) {
   EXPECT_EQ(sender, &s);
   EXPECT_FALSE(quitPendingInHandler);
   EXPECT_TRUE(app->Terminated());
-  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_TRUE(backend.Messages.empty());
   EXPECT_EQ(form->BorderStyle, bsSizeable);
   EXPECT_EQ(s.MutexHandle(), 0u);
 }
 
 TEST_F(SaverModes, SettingsModeWithoutAHandlerShowsTheAboutTextAndGoesOn) {
   StartSaver({}, [](TScreenSaver& s) { s.AboutString = "Zindle Clock saver"; });
-  ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].text, "Zindle Clock saver");
-  EXPECT_EQ(backend.messageBoxes[0].caption, app->Title);
-  EXPECT_EQ(backend.messageBoxes[0].icon, TMessageIcon::Plain);
+  ASSERT_EQ(backend.Messages.size(), 1u);
+  EXPECT_EQ(backend.Messages[0].Text, "Zindle Clock saver");
+  EXPECT_EQ(backend.Messages[0].Caption, app->Title);
+  EXPECT_EQ(backend.Messages[0].Icon, TMessageIcon::Plain);
   EXPECT_FALSE(app->Terminated());
 }
 
 TEST_F(SaverModes, SettingsModeWithNothingToShowDoesNothing) {
   StartSaver({"/c"});
-  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_TRUE(backend.Messages.empty());
   EXPECT_FALSE(app->Terminated());
   EXPECT_EQ(form->BorderStyle, bsSizeable);
   EXPECT_EQ(system.cursorCount, 0);
@@ -287,7 +287,7 @@ TEST_F(SaverModes, PasswordChangeWithoutTheSystemDialogQuitsSilently) {
     EXPECT_EQ(passwordCalls.changeCalls, 0);
     EXPECT_EQ(system.libraryOpens, c.opens);
     EXPECT_EQ(system.libraryCloses, c.opens);
-    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_TRUE(backend.Messages.empty());
     EXPECT_TRUE(app->Terminated());
   }
 }
@@ -362,11 +362,11 @@ TEST_F(SaverModes, PreviewFitsTheFormIntoAnExistingPreviewWindowWithAutoAdjust) 
     EXPECT_EQ(form->Visible(), !c.autoAdjust);
     EXPECT_FALSE(form->OnKeyPress);
     EXPECT_FALSE(form->OnMouseMoveForm);
-    EXPECT_TRUE(backend.startedTimers.empty());
+    EXPECT_TRUE(backend.StartedTimers.empty());
     EXPECT_EQ(app->Terminated(), c.reported);
     EXPECT_EQ(system.cursorCount, 0);
     EXPECT_TRUE(system.openMutexes.empty());
-    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_TRUE(backend.Messages.empty());
     EndProgram();
     EXPECT_TRUE(system.closedHandles.empty());
   }
@@ -378,20 +378,20 @@ TEST_F(SaverModes, AnOwnerThatIsNoFormIsAnInvalidTypecast) {
   system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
   for (const std::vector<std::string>& args : {std::vector<std::string>{"/s"}, {"/p", "1234"}}) {
     SCOPED_TRACE(Shown(args));
-    system.args = args;
-    backend.messageBoxes.clear();
+    system.arguments = args;
+    backend.Messages.clear();
     TComponent owner(nullptr);
     auto* s = new TScreenSaver(&owner);
     app->Guard([&] { s->Loaded(); });  // as AfterConstruction reports it
-    ASSERT_EQ(backend.messageBoxes.size(), 1u);
-    EXPECT_EQ(backend.messageBoxes[0].text, "Invalid class typecast.");
-    EXPECT_EQ(backend.messageBoxes[0].icon, TMessageIcon::Error);
+    ASSERT_EQ(backend.Messages.size(), 1u);
+    EXPECT_EQ(backend.Messages[0].Text, "Invalid class typecast.");
+    EXPECT_EQ(backend.Messages[0].Icon, TMessageIcon::Error);
   }
 }
 
 TEST_F(SaverModes, WithoutAnOwnerTheFormStepsAreSkipped) {
   system.windows[WindowHandleFromNumber(1234)] = {10, 20, 162, 132};
-  system.args = {"/s"};
+  system.arguments = {"/s"};
   {
     TScreenSaver s(nullptr);
     bool executed = false;
@@ -404,13 +404,13 @@ TEST_F(SaverModes, WithoutAnOwnerTheFormStepsAreSkipped) {
   }
   EXPECT_FALSE(system.MutexHeld(kSingleInstanceMutexName));
 
-  system.args = {"/p", "1234"};
+  system.arguments = {"/p", "1234"};
   TScreenSaver preview(nullptr);
   HWND previewed = 0;
   preview.OnPreview = [&](TObject*, HWND hwnd) { previewed = hwnd; };
   preview.Loaded();
   EXPECT_EQ(WindowHandleNumber(previewed), 1234u);
-  EXPECT_TRUE(backend.messageBoxes.empty());
+  EXPECT_TRUE(backend.Messages.empty());
 }
 
 }  // namespace
