@@ -26,14 +26,78 @@ frame_corner() {
   echo "$x $y"
 }
 
-# Field, Save at (344+6+?) -- the dialog's controls are found by their place in the client area.
-# Save: GroupBox1 (6,9) inside Panel3 (1,145) inside Panel1; Button1 at 344,38, 75x25.
+# Where the controls are in the client area, each from its place in its parents: Panel1 fills the
+# client area; Panel3 at 1,145 of it; GroupBox1 at 6,9 of Panel3; in the group box the field at
+# 8,40 (313x21) and Save at 344,38 (75x25); Close at 188,203 of Panel3 (75x25).
+GROUP_X=$((1 + 6)); GROUP_Y=$((145 + 9))
+FIELD_LEFT=$((GROUP_X + 8)); FIELD_TOP=$((GROUP_Y + 40))
+SAVE_LEFT=$((GROUP_X + 344)); SAVE_TOP=$((GROUP_Y + 38))
+CLOSE_LEFT=$((1 + 188)); CLOSE_TOP=$((145 + 203))
 click_in() {  # window, x, y in client coordinates
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
-SAVE_X=$((1 + 1 + 6 + 344 + 37)); SAVE_Y=$((1 + 145 + 9 + 38 + 12))
-CLOSE_X=$((1 + 1 + 188 + 37)); CLOSE_Y=$((1 + 145 + 203 + 12))
-FIELD_X=$((1 + 1 + 6 + 8 + 150)); FIELD_Y=$((1 + 145 + 9 + 40 + 10))  # EditText at 8,40, 313x21
+SAVE_X=$((SAVE_LEFT + 37)); SAVE_Y=$((SAVE_TOP + 12))
+CLOSE_X=$((CLOSE_LEFT + 37)); CLOSE_Y=$((CLOSE_TOP + 12))
+FIELD_X=$((FIELD_LEFT + 150)); FIELD_Y=$((FIELD_TOP + 10))
+
+# The dialog's geometry where the user sees it, on a screenshot of its client area. A probe row
+# "what x y colour dx dy": the pixel at x,y is the colour and its neighbour at dx,dy (outside the
+# control) is not, so the control's edge is at x,y, not a pixel off. A label row "what x y w h
+# background": the text's ink starts in column x-1..x+1 and in row y+3 (the font's leading).
+FACE=212,208,200 LIGHT=255,255,255 SHADOW=128,128,128 DARK=64,64,64 GREEN=192,220,192
+dialog_layout_rows() {
+  cat <<ROWS
+probe top-panel-top 221 1 100,100,100 0 -1
+probe top-panel-left 1 73 100,100,100 -1 0
+probe top-panel-bottom 221 144 100,100,100 0 1
+probe top-panel-right 440 73 100,100,100 1 0
+probe lower-panel-top 221 145 $LIGHT 0 -1
+probe group-left $GROUP_X 198 $SHADOW -1 0
+probe group-right $((GROUP_X + 433)) 198 $LIGHT 1 0
+probe group-bottom 223 $((GROUP_Y + 88)) $LIGHT 0 1
+probe group-frame-top 223 $((GROUP_Y + 7)) $SHADOW 0 -1
+probe field-top 171 $FIELD_TOP 171,164,151 0 -1
+probe field-left $FIELD_LEFT 204 171,164,151 -1 0
+probe field-bottom 171 $((FIELD_TOP + 20)) 248,247,246 0 1
+probe field-right $((FIELD_LEFT + 312)) 204 248,247,246 1 0
+probe save-top 388 $SAVE_TOP $LIGHT 0 -1
+probe save-left $SAVE_LEFT 204 $LIGHT -1 0
+probe save-bottom 388 $((SAVE_TOP + 24)) $DARK 0 1
+probe save-right $((SAVE_LEFT + 74)) 204 $DARK 1 0
+probe close-top 226 $CLOSE_TOP $LIGHT 0 -1
+probe close-left $CLOSE_LEFT 360 $LIGHT -1 0
+probe close-bottom 226 $((CLOSE_TOP + 24)) $DARK 0 1
+probe close-right $((CLOSE_LEFT + 74)) 360 $DARK 1 0
+label home-site $((1 + 357)) $((1 + 17)) 61 16 $GREEN
+label send-mail $((1 + 349)) $((1 + 44)) 71 16 $GREEN
+label download $((1 + 66)) $((1 + 101)) 303 16 $GREEN
+label your-text $((GROUP_X + 8)) $((GROUP_Y + 24)) 147 13 $FACE
+ROWS
+}
+
+# Checks every row against a PNG of the client area; prints the rows that fail.
+check_dialog_layout() {
+  /usr/bin/convert "$1" txt:- | awk -v rows="$(dialog_layout_rows)" '
+    NR > 1 { split($1, at, /[,:]/); gsub(/[() ]/, "", $2); px[at[1] "," at[2]] = $2 }
+    END {
+      n = split(rows, lines, "\n")
+      for (i = 1; i <= n; i++) {
+        split(lines[i], f, " ")
+        if (f[1] == "probe") {
+          here = px[f[3] "," f[4]]; there = px[(f[3] + f[6]) "," (f[4] + f[7])]
+          if (here != f[5] || there == f[5]) print f[2] ": " here " at " f[3] "," f[4] ", " there " beside it"
+        } else {
+          x = f[3]; y = f[4]; firstCol = -1; firstRow = -1
+          for (c = x - 4; c < x + f[5] && firstCol < 0; c++)
+            for (r = y; r < y + f[6]; r++) if (px[c "," r] != f[7]) { firstCol = c; break }
+          for (r = y - 4; r < y + f[6] && firstRow < 0; r++)
+            for (c = x; c < x + f[5]; c++) if (px[c "," r] != f[7]) { firstRow = r; break }
+          if (firstCol < x - 1 || firstCol > x + 1 || firstRow != y + 3)
+            print f[2] ": text starts at " firstCol "," firstRow " for a label at " x "," y
+        }
+      }
+    }'
+}
 
 # /c: type a text with blanks around it, Save, then Close.
 start_clock /c
@@ -42,9 +106,17 @@ dlg=$(wait_window Config)
 # the frame first and the inside is moved once it has said how wide the frame is.
 for i in $(seq 100); do [ "$(frame_corner "$dlg")" = "391 147" ] && break; sleep 0.1; done
 [ "$(frame_corner "$dlg")" = "391 147" ] || fail "the dialog's frame is at $(frame_corner "$dlg"), not 391 147"
-screenshot "$E2E_DIR/config.png"
-read -r _ _ w h < <(geometry "$dlg")
+read -r x y w h < <(geometry "$dlg")
 [ "${w}x$h" = "442x387" ] || fail "the dialog's client area is ${w}x$h, not 442x387"
+dialog_laid_out() {
+  screenshot "$E2E_DIR/config.png"
+  /usr/bin/convert "$E2E_DIR/config.png" -crop "${w}x$h+$x+$y" +repage "$E2E_DIR/client.png"
+  misplaced=$(check_dialog_layout "$E2E_DIR/client.png")
+  [ -z "$misplaced" ]
+}
+poll 10 dialog_laid_out || fail "the dialog's controls are not where they were designed:
+$misplaced"
+note "every control of the dialog at its designed place"
 xdotool windowactivate --sync "$dlg" 2>/dev/null || true
 xdotool type --delay 20 "   Tick tock   "
 click_in "$dlg" $SAVE_X $SAVE_Y

@@ -112,12 +112,13 @@ TEST_F(SettingsDialog, FieldsHoldTheControlsOfTheirNames) {
   EXPECT_EQ(f.ComponentCount(), 13);
 }
 
-// One control of the dialog as designed. A column left out holds what most controls have.
+// One control of the dialog as designed, but for its place and size: those are checked where the
+// user sees them (tests/e2e/settings_dialog_test.sh). A column left out holds what most controls
+// have.
 struct TControlRow {
   const char* name;
   const std::type_info& type;
   const char* parent;
-  int left, top, width, height;
   TAlign align = alNone;
   const char* caption = "";
   TFont font{};  // the form's: "MS Sans Serif", -11, window text colour, no style
@@ -151,37 +152,30 @@ std::string BoundEvents(TControl& c) {
 TEST_F(SettingsDialog, ControlsMatchTheDesignedLayout) {
   const TFont link{"MS Sans Serif", -13, clNavy, false, true};
   const TControlRow rows[] = {
-      {.name = "Panel1", .type = typeid(TPanel), .parent = "FormConfig", .left = 0, .top = 0, .width = 442,
-       .height = 387, .align = alClient},
-      {.name = "Panel2", .type = typeid(TPanel), .parent = "Panel1", .left = 1, .top = 1, .width = 440, .height = 144,
-       .align = alTop, .color = clMoneyGreen, .bevelOuter = bvNone, .border = bsSingle},
-      {.name = "LabelSite", .type = typeid(TLabel), .parent = "Panel2", .left = 357, .top = 17, .width = 61,
-       .height = 16, .caption = "Home site", .font = link, .transparent = true,
-       .hint = "go to zindleclock.example.org", .cursor = crHandPoint, .events = "OnClick"},
-      {.name = "LabelMail", .type = typeid(TLabel), .parent = "Panel2", .left = 349, .top = 44, .width = 71,
-       .height = 16, .caption = "send E-Mail", .font = link, .transparent = true, .hint = "send E-Mail",
-       .cursor = crHandPoint, .events = "OnClick"},
-      {.name = "Label1", .type = typeid(TLabel), .parent = "Panel2", .left = 66, .top = 101, .width = 303,
-       .height = 16, .caption = "Download more screensavers from our home page",
+      {.name = "Panel1", .type = typeid(TPanel), .parent = "FormConfig", .align = alClient},
+      {.name = "Panel2", .type = typeid(TPanel), .parent = "Panel1", .align = alTop, .color = clMoneyGreen,
+       .bevelOuter = bvNone, .border = bsSingle},
+      {.name = "LabelSite", .type = typeid(TLabel), .parent = "Panel2", .caption = "Home site", .font = link,
+       .transparent = true, .hint = "go to zindleclock.example.org", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "LabelMail", .type = typeid(TLabel), .parent = "Panel2", .caption = "send E-Mail", .font = link,
+       .transparent = true, .hint = "send E-Mail", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "Label1", .type = typeid(TLabel), .parent = "Panel2",
+       .caption = "Download more screensavers from our home page",
        .font = {"MS Sans Serif", -13, clGradientActiveCaption, false, false}, .transparent = true,
        .hint = "go to home page", .cursor = crHandPoint, .events = "OnClick"},
-      {.name = "Panel3", .type = typeid(TPanel), .parent = "Panel1", .left = 1, .top = 145, .width = 440,
-       .height = 241, .align = alClient, .bevelInner = bvRaised},
-      {.name = "GroupBox1", .type = typeid(TGroupBox), .parent = "Panel3", .left = 6, .top = 9, .width = 434,
-       .height = 89, .caption = "Settings"},
-      {.name = "Label3", .type = typeid(TLabel), .parent = "GroupBox1", .left = 8, .top = 24, .width = 147,
-       .height = 13, .caption = "Your 3D text on the clock", .font = {"MS Sans Serif", -11, clWindowText, true, false}},
-      {.name = "EditText", .type = typeid(TEdit), .parent = "GroupBox1", .left = 8, .top = 40, .width = 313,
-       .height = 21, .events = "OnKeyDown OnKeyPress"},
-      {.name = "Button1", .type = typeid(TButton), .parent = "GroupBox1", .left = 344, .top = 38, .width = 75,
-       .height = 25, .caption = "Save", .hint = "save text", .cursor = crHandPoint, .events = "OnClick"},
-      {.name = "BitBtn3", .type = typeid(TBitBtn), .parent = "GroupBox1", .left = 13, .top = 137, .width = 100,
-       .height = 24, .caption = "OK", .cursor = crHandPoint, .events = "OnClick", .isDefault = true,
-       .pressResult = mrOk, .kind = bkOK},
-      {.name = "BitBtn2", .type = typeid(TBitBtn), .parent = "GroupBox1", .left = 132, .top = 137, .width = 100,
-       .height = 24, .caption = "Cancel", .cursor = crHandPoint, .events = "OnClick"},
-      {.name = "Button2", .type = typeid(TButton), .parent = "Panel3", .left = 188, .top = 203, .width = 75,
-       .height = 25, .caption = "Close", .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "Panel3", .type = typeid(TPanel), .parent = "Panel1", .align = alClient, .bevelInner = bvRaised},
+      {.name = "GroupBox1", .type = typeid(TGroupBox), .parent = "Panel3", .caption = "Settings"},
+      {.name = "Label3", .type = typeid(TLabel), .parent = "GroupBox1", .caption = "Your 3D text on the clock",
+       .font = {"MS Sans Serif", -11, clWindowText, true, false}},
+      {.name = "EditText", .type = typeid(TEdit), .parent = "GroupBox1", .events = "OnKeyDown OnKeyPress"},
+      {.name = "Button1", .type = typeid(TButton), .parent = "GroupBox1", .caption = "Save", .hint = "save text",
+       .cursor = crHandPoint, .events = "OnClick"},
+      {.name = "BitBtn3", .type = typeid(TBitBtn), .parent = "GroupBox1", .caption = "OK", .cursor = crHandPoint,
+       .events = "OnClick", .isDefault = true, .pressResult = mrOk, .kind = bkOK},
+      {.name = "BitBtn2", .type = typeid(TBitBtn), .parent = "GroupBox1", .caption = "Cancel", .cursor = crHandPoint,
+       .events = "OnClick"},
+      {.name = "Button2", .type = typeid(TButton), .parent = "Panel3", .caption = "Close", .cursor = crHandPoint,
+       .events = "OnClick"},
   };
   TFormConfig& f = CreateDialog();
   for (const TControlRow& r : rows) {
@@ -191,10 +185,6 @@ TEST_F(SettingsDialog, ControlsMatchTheDesignedLayout) {
     EXPECT_EQ(typeid(*c), r.type);
     ASSERT_NE(c->Parent(), nullptr);
     EXPECT_EQ(c->Parent()->Name, r.parent);
-    EXPECT_EQ(c->Left, r.left);
-    EXPECT_EQ(c->Top, r.top);
-    EXPECT_EQ(c->Width, r.width);
-    EXPECT_EQ(c->Height, r.height);
     EXPECT_EQ(c->Align, r.align);
     EXPECT_EQ(c->Caption, r.caption);
     const TFont& font = c->EffectiveFont();
@@ -224,6 +214,18 @@ TEST_F(SettingsDialog, ControlsMatchTheDesignedLayout) {
     }
   }
   EXPECT_EQ(f.Panel1->Parent(), &f);
+}
+
+// The OK and Cancel bit-buttons lie below the group box's lower edge: clipped out of sight, yet
+// Tab and Enter reach them.
+TEST_F(SettingsDialog, BitButtonsLieOutOfSightBelowTheGroupBox) {
+  TFormConfig& f = CreateDialog();
+  for (TControl* button : {static_cast<TControl*>(f.BitBtn3), static_cast<TControl*>(f.BitBtn2)}) {
+    SCOPED_TRACE(button->Name);
+    EXPECT_EQ(button->Parent(), f.GroupBox1);
+    EXPECT_TRUE(button->Visible());
+    EXPECT_GE(button->Top, f.GroupBox1->Height);
+  }
 }
 
 TEST_F(SettingsDialog, HomeSiteHintNamesTheHomePagesDomain) {
