@@ -7,11 +7,12 @@
 // its owner); a new one gets the usual permissions of a new file. The temporary's name is short
 // (".tmp-" and six letters), so that any name the folder takes can be written.
 //
-// Implementations: toolkit/linux/FileReplacementLinux.cpp, toolkit/win32/FileReplacementWin32.cpp.
+// The order of the steps is FileReplacement.cpp's; each system's own steps are in
+// toolkit/linux/FileReplacementLinux.cpp and toolkit/win32/FileReplacementWin32.cpp.
 #pragma once
 
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 
 class TFileReplacement {
@@ -32,10 +33,24 @@ class TFileReplacement {
   // False with Error() set when that fails; the target then stays as it was.
   bool Commit();
 
-  struct TState;  // the platform's own: target, temporary, what to keep
-
  private:
+  // The system's steps. Open sets file_, or error_ when the path can't be written.
+  void Open(const std::string& path);
+  // Makes the written bytes durable and gives the temporary the old file's permissions; false
+  // with errno set.
+  bool SyncAndKeepPermissions(std::FILE* file);
+  // Renames the closed temporary over the target; false with error_ set.
+  bool PutInPlace();
+  void RemoveTemporary();
+
   std::string error_;
   std::FILE* file_ = nullptr;
-  std::unique_ptr<TState> state_;
+  bool committed_ = false;
+  std::string target_;     // the file written: the path's final target
+  std::string temporary_;  // empty until made
+  // What a replaced file keeps (on systems with owners and modes); empty for a new file.
+  struct TOldFile {
+    unsigned Mode = 0, Owner = 0, Group = 0;
+  };
+  std::optional<TOldFile> old_;
 };

@@ -45,27 +45,20 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-struct TFileReplacement::TState {
-  std::string target;
-  std::string temporary;
-  std::optional<struct stat> old;  // the file being replaced, if there is one
-  bool committed = false;
-};
-
-TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_unique<TState>()) {
+void TFileReplacement::Open(const std::string& path) {
   std::optional<std::string> target = FinalTarget(path);
   if (!target) {
     error_ = std::strerror(ELOOP);
     return;
   }
-  state_->target = *target;
+  target_ = *target;
   struct stat status {};
   if (stat(target->c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) {
       error_ = "not a regular file: " + KindOf(status.st_mode);
       return;
     }
-    state_->old = status;
+    old_ = TOldFile{status.st_mode & 07777, status.st_uid, status.st_gid};
   } else if (errno != ENOENT) {
     error_ = std::strerror(errno);
     return;
@@ -76,7 +69,7 @@ TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_u
     error_ = std::strerror(errno);
     return;
   }
-  state_->temporary = temporary;
+  temporary_ = temporary;
   file_ = fdopen(fd, "wb");
   if (!file_) {
     error_ = std::strerror(errno);
@@ -84,41 +77,32 @@ TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_u
   }
 }
 
-TFileReplacement::~TFileReplacement() {
-  if (file_) std::fclose(file_);
-  if (!state_->temporary.empty() && !state_->committed) unlink(state_->temporary.c_str());
+void TFileReplacement::RemoveTemporary() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
-bool TFileReplacement::Commit() {
-  if (!file_) return false;
-  std::FILE* file = file_;
-  file_ = nullptr;
+bool TFileReplacement::SyncAndKeepPermissions(std::FILE* file) {
   const int fd = fileno(file);
-  bool ok = std::fflush(file) == 0 && fsync(fd) == 0;
-  if (ok && state_->old) {
+  if (fsync(fd) != 0) return false;
+  if (old_) {
     // The owner first: changing it clears the set-user and set-group bits, which the mode then
     // puts back. Only root may give a file away; anyone else keeps being its owner.
-    if (fchown(fd, state_->old->st_uid, state_->old->st_gid) != 0 && errno != EPERM) ok = false;
-    ok = ok && fchmod(fd, state_->old->st_mode & 07777) == 0;
-  } else if (ok) {
-    // What creating the file would have given it: 0666 less the umask (mkstemp made it 0600).
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = fchmod(fd, 0666 & ~mask) == 0;
+    if (fchown(fd, old_->Owner, old_->Group) != 0 && errno != EPERM) return false;
+    return fchmod(fd, old_->Mode) == 0;
   }
-  if (!ok) error_ = std::strerror(errno);
-  if (std::fclose(file) != 0 && ok) {
+  // What creating the file would have given it: 0666 less the umask (mkstemp made it 0600).
+  const mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0;
+}
+
+bool TFileReplacement::PutInPlace() {
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = std::strerror(errno);
-    ok = false;
+    return false;
   }
-  if (ok && rename(state_->temporary.c_str(), state_->target.c_str()) != 0) {
-    error_ = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) return false;
-  state_->committed = true;
   // The rename itself reaches the disk with the folder.
-  const int folder = open(FolderOf(state_->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     fsync(folder);
     close(folder);

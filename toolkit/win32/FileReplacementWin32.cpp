@@ -33,14 +33,8 @@ std::string OtherKind(const std::string& path) {
 
 }  // namespace
 
-struct TFileReplacement::TState {
-  std::string target;
-  std::string temporary;
-  bool committed = false;
-};
-
-TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_unique<TState>()) {
-  state_->target = path;
+void TFileReplacement::Open(const std::string& path) {
+  target_ = path;
   if (std::string kind = OtherKind(path); !kind.empty()) {
     error_ = "not a regular file: " + kind;
     return;
@@ -57,7 +51,7 @@ TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_u
       error_ = std::strerror(errno);
       return;
     }
-    state_->temporary = temporary;
+    temporary_ = temporary;
     file_ = _fdopen(fd, "wb");
     if (!file_) {
       error_ = std::strerror(errno);
@@ -68,26 +62,16 @@ TFileReplacement::TFileReplacement(const std::string& path) : state_(std::make_u
   if (!file_ && error_.empty()) error_ = std::strerror(EEXIST);
 }
 
-TFileReplacement::~TFileReplacement() {
-  if (file_) std::fclose(file_);
-  if (!state_->temporary.empty() && !state_->committed) DeleteFileA(state_->temporary.c_str());
+void TFileReplacement::RemoveTemporary() {
+  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
 }
 
-bool TFileReplacement::Commit() {
-  if (!file_) return false;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  bool ok = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-  if (!ok) error_ = std::strerror(errno);
-  if (std::fclose(file) != 0 && ok) {
-    error_ = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && !MoveFileExA(state_->temporary.c_str(), state_->target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error_ = "Windows error " + std::to_string(GetLastError());
-    ok = false;
-  }
-  if (ok) state_->committed = true;
-  return ok;
+// A new file takes the folder's usual permissions on this system: nothing to keep.
+bool TFileReplacement::SyncAndKeepPermissions(std::FILE* file) { return _commit(_fileno(file)) == 0; }
+
+bool TFileReplacement::PutInPlace() {
+  if (MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  error_ = "Windows error " + std::to_string(GetLastError());
+  return false;
 }
