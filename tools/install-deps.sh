@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool openbox x11-utils imagemagick procps
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them).
+  xserver-xorg-core xserver-xorg-video-dummy
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
   # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
   # driver loads.

@@ -50,6 +50,55 @@ e2e_start() {
   fi
 }
 
+# Starts the real X server headless instead, with one dummy monitor per argument "WxH+X+Y" (the
+# first is head #0), joined by Xinerama into one screen; exports DISPLAY. Xvfb can't do this: its
+# Xinerama stacks every screen at 0,0. Monitors at the same place mirror each other.
+e2e_start_monitors() {
+  local conf="$E2E_DIR/xorg.conf" i=0 spec size place layout="" width height
+  printf 'Section "ServerFlags"\n  Option "Xinerama" "on"\n  Option "AutoAddDevices" "false"\nEndSection\n' >"$conf"
+  for spec in "$@"; do
+    size=${spec%%+*} place=${spec#*+}
+    width=${size%x*} height=${size#*x}
+    cat >>"$conf" <<CONF
+Section "Device"
+  Identifier "Card$i"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "Monitor$i"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  $(cvt "$width" "$height" 60 | sed -n 's/_60.00//; s/^Modeline/Modeline/p')
+EndSection
+Section "Screen"
+  Identifier "Screen$i"
+  Device "Card$i"
+  Monitor "Monitor$i"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "$size"
+    Virtual $width $height
+  EndSubSection
+EndSection
+CONF
+    layout+="  Screen $i \"Screen$i\" ${place%+*} ${place#*+}"$'\n'
+    i=$((i + 1))
+  done
+  printf 'Section "ServerLayout"\n  Identifier "Layout"\n%sEndSection\n' "$layout" >>"$conf"
+  exec 3> "$E2E_DIR/display"
+  Xorg -displayfd 3 -config "$conf" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 3>&-
+  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
+  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
+  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+}
+
+# The monitors as the X server reports them, one "WxH+X+Y" a line.
+monitors() { xdpyinfo -ext XINERAMA | awk '/head #/ { split($5, at, ","); print $3 "+" at[1] "+" at[2] }'; }
+
 # Starts the clock in the background with the given arguments; sets CLOCK_PID.
 start_clock() {
   "$CLOCK" "$@" >"$E2E_DIR/clock.out" 2>"$E2E_DIR/clock.err" &
