@@ -2,15 +2,15 @@
 
 #include "SceneObjects.h"
 
-double TGLCamera::NearPlane(int maxSide) const {
+double TGLCamera::NearPlane(int maxSide, float focalLength) const {
   // Focal length in millimetres on a screen of 96 dots per inch.
-  return double(focalLength_) * 2.0 * 96.0 / (25.4 * double(maxSide));
+  return double(focalLength) * 2.0 * 96.0 / (25.4 * double(maxSide));
 }
 
-TGLCamera::TFrustum TGLCamera::Frustum(int width, int height) const {
+TGLCamera::TFrustum TGLCamera::Frustum(int width, int height, float focalLength) const {
   const int maxSide = std::max(width, height);
   TFrustum f{};
-  f.zNear = NearPlane(maxSide);
+  f.zNear = NearPlane(maxSide, focalLength);
   f.zFar = f.zNear + DepthOfView;
   f.right = double(width) / (2.0 * maxSide);
   f.left = -f.right;

@@ -99,15 +99,35 @@ void TGLSceneViewer::ReleaseGLResources() {
   if (MaterialLibrary) MaterialLibrary->ReleaseGLResources();
 }
 
-void TGLSceneViewer::Render(int width, int height) {
+void TGLSceneViewer::Render(int width, int height, const std::vector<TSceneView>& views) {
   if (width <= 0 || height <= 0 || !Scene || !Camera) return;
-
+  if (views.empty()) {
+    RenderView(height, TSceneView{0, 0, width, height, Camera->FocalLength()});
+    return;
+  }
+  // What no view covers (between monitors of different sizes) is cleared once; each view then
+  // clears and draws only its own part.
+  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(BackgroundColor.R, BackgroundColor.G, BackgroundColor.B, BackgroundColor.A);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  for (const TSceneView& view : views) RenderView(height, view);
+  glDisable(GL_SCISSOR_TEST);
+}
 
-  const TGLCamera::TFrustum f = Camera->Frustum(width, height);
+void TGLSceneViewer::RenderView(int windowHeight, const TSceneView& view) {
+  if (view.Width <= 0 || view.Height <= 0) return;
+  // GL counts rows from the bottom.
+  const int bottom = windowHeight - view.Top - view.Height;
+  glViewport(view.Left, bottom, view.Width, view.Height);
+  glScissor(view.Left, bottom, view.Width, view.Height);
+  glClearColor(BackgroundColor.R, BackgroundColor.G, BackgroundColor.B, BackgroundColor.A);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const TGLCamera::TFrustum f = Camera->Frustum(view.Width, view.Height, view.FocalLength);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);

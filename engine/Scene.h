@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MaterialLibrary.h"
 #include "SceneObjects.h"
@@ -22,6 +23,14 @@ class TGLScene {
   TGLBaseSceneObject Objects{"SceneRoot"};
   // nullptr when no object has that name.
   TGLBaseSceneObject* FindSceneObject(const std::string& name) const;
+};
+
+// A part of the window that shows the whole scene, taken with a focal length of its own: a window
+// over several monitors shows the scene once on each. Left and Top count from the window's
+// top-left corner.
+struct TSceneView {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  float FocalLength = 50;
 };
 
 // Renders a scene through a camera into the current GL context.
@@ -40,12 +49,15 @@ class TGLSceneViewer {
   TColorVector AmbientColor{0.2f, 0.2f, 0.2f, 1};  // the scene's ambient light
   bool Visible = false;
 
-  // Draws one frame into a width x height viewport; a view of zero width or height draws nothing.
-  void Render(int width, int height);
+  // Draws one frame into a width x height window: the whole window with the camera's focal
+  // length, or, given views, each view. A window or view of zero width or height draws nothing.
+  void Render(int width, int height, const std::vector<TSceneView>& views = {});
   // Releases GL objects while the context is still current (call before the context goes away).
   void ReleaseGLResources();
 
  private:
+  void RenderView(int windowHeight, const TSceneView& view);
+
   std::unique_ptr<TGlyphCache> glyphs_;
 };
 

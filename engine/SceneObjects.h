@@ -70,12 +70,15 @@ class TGLCamera : public TGLBaseSceneObject {
   void SetFocalLength(float value) { focalLength_ = value <= 0 ? 1.0f : value; }
 
   // Near-plane distance for a view whose larger side is maxSide pixels, at 96 dots per inch.
-  double NearPlane(int maxSide) const;
-  // Frustum half-extents at the near plane for a width x height view.
+  double NearPlane(int maxSide) const { return NearPlane(maxSide, focalLength_); }
+  double NearPlane(int maxSide, float focalLength) const;
+  // Frustum half-extents at the near plane for a width x height view, taken with the camera's
+  // focal length or another one.
   struct TFrustum {
     double left, right, bottom, top, zNear, zFar;
   };
-  TFrustum Frustum(int width, int height) const;
+  TFrustum Frustum(int width, int height) const { return Frustum(width, height, focalLength_); }
+  TFrustum Frustum(int width, int height, float focalLength) const;
 
   // Moves the camera around its target: pitch and turn changes in degrees.
   void OrbitTarget(float pitchDelta, float turnDelta);

@@ -170,6 +170,7 @@ void TScreenSaver::EnterRunMode() {
       form->FormStyle = fsStayOnTop;
       form->WindowState = wsMaximized;
       form->BorderStyle = bsNone;
+      form->CoversAllMonitors = true;  // no monitor is left showing the desktop
     }
     if (Options.Contains(ssoAutoHookKeyboardEvents)) {
       TForm* form = OwnerForm();

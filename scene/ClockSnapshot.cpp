@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "Backend.h"
 #include "Forms.h"
@@ -12,7 +13,8 @@
 // steps, and no pointer or single-instance lock to disturb a saver that may be running.
 class TSnapshotSystem : public TSystem {
  public:
-  TSnapshotSystem(TSystem& real, TTimeOfDay time) : real_(real), time_(time) {}
+  TSnapshotSystem(TSystem& real, TTimeOfDay time, std::vector<TRect> monitors)
+      : real_(real), time_(time), monitors_(std::move(monitors)) {}
   double counter = 0;
 
   std::vector<std::string> Arguments() override { return {"/s"}; }
@@ -22,6 +24,7 @@ class TSnapshotSystem : public TSystem {
   int ShowCursor(bool show) override { return cursorCount_ += show ? 1 : -1; }
   bool GetCursorPos(TPoint& p) override { return p = {}, true; }
   bool GetWindowRect(HWND, TRect&) override { return false; }
+  std::vector<TRect> MonitorRects() override { return monitors_; }
   THandle CreateNamedMutex(const std::string&, bool& alreadyExists, std::string&) override {
     alreadyExists = false;
     return 1;
@@ -36,10 +39,12 @@ class TSnapshotSystem : public TSystem {
  private:
   TSystem& real_;
   TTimeOfDay time_;
+  std::vector<TRect> monitors_;
   int cursorCount_ = 0;
 };
 
-TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time) : width_(width), height_(height) {
+TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors)
+    : width_(width), height_(height) {
   if (width <= 0 || height <= 0) {
     error_ = "the picture's size must be positive";
     return;
@@ -49,7 +54,7 @@ TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time) : width
   gl_->MakeCurrent();
 
   previousSystem_ = &System();
-  system_ = std::make_unique<TSnapshotSystem>(*previousSystem_, time);
+  system_ = std::make_unique<TSnapshotSystem>(*previousSystem_, time, std::move(monitors));
   SetSystem(system_.get());
   SetBackend(nullptr);  // no windows: the form only holds the scene
   application_ = std::make_unique<TApplication>();
@@ -63,8 +68,9 @@ TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time) : width
     SetSystem(previousSystem_);
     return;
   }
-  Form1->Width = width;
-  Form1->Height = height;
+  Form1->Left = Form1->Top = 0;  // the picture's corner, where a full-screen window's would be
+  Form1->Width = Form1->ClientWidth = width;
+  Form1->Height = Form1->ClientHeight = height;
   if (Form1->OnResize) Form1->OnResize(Form1);
 }
 

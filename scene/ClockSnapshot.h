@@ -24,8 +24,9 @@ struct TSnapshot {
 class TOffscreenClock {
  public:
   // Creates the clock window as run mode "/s" at that time of day, sized as a full-screen window
-  // of width x height would be. On failure Error() says why and nothing else may be called.
-  TOffscreenClock(int width, int height, TTimeOfDay time);
+  // of width x height would be: over the monitors given (in the picture's pixels), or as one
+  // monitor. On failure Error() says why and nothing else may be called.
+  TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors = {});
   ~TOffscreenClock();
   TOffscreenClock(const TOffscreenClock&) = delete;
   TOffscreenClock& operator=(const TOffscreenClock&) = delete;

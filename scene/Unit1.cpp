@@ -13,6 +13,7 @@
 #include "FormReader.h"
 #include "Fonts.h"
 #include "ModeLetter.h"
+#include "Monitors.h"
 #include "ScreenSaverClass.h"
 #include "SettingsStore.h"
 #include "System.h"
@@ -83,7 +84,7 @@ TForm1::TForm1(TComponent* owner)
   GLCadencer1.Scene = &Scene.Scene;
   GLCadencer1.OnProgress = [this](TGLCadencer*, double dt, double t) { GLCadencer1Progress(nullptr, dt, t); };
   // The view draws the scene; the context's GL objects go before the context does.
-  GLSceneViewer1->OnRender = [this](int width, int height) { Scene.Viewer.Render(width, height); };
+  GLSceneViewer1->OnRender = [this](int width, int height) { Scene.Viewer.Render(width, height, MonitorViews); };
   GLSceneViewer1->OnContextClosing = [this] { Scene.Viewer.ReleaseGLResources(); };
   if (Application) Application->OnIdle = [this](TObject* s, bool& done) { Idle(s, done); };
 }
@@ -230,9 +231,16 @@ void TForm1::FormMouseWheel(TObject*, TShiftState, int wheelDelta, int, int, boo
   Camera->ScaleTargetDistance(float(factor));
 }
 
-// The focal length follows the window's outer width, holding the horizontal field of view.
+// The focal length follows the window's outer width, holding the horizontal field of view; over
+// several monitors each monitor's view follows that monitor's width alike.
 void TForm1::FormResize(TObject*) {
-  Camera->SetFocalLength(float(double(Width * 50) / 400));
+  const auto focalLengthFor = [](int width) { return float(double(width * 50) / 400); };
+  Camera->SetFocalLength(focalLengthFor(Width));
+  MonitorViews.clear();
+  for (const TRect& m : MonitorsInClientArea(*this)) {
+    const int width = m.Right - m.Left;
+    MonitorViews.push_back({m.Left, m.Top, width, m.Bottom - m.Top, focalLengthFor(width)});
+  }
 }
 
 // ---- Settings request -----------------------------------------------------------------------

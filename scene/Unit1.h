@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "Scene.h"
@@ -40,6 +41,9 @@ class TForm1 : public TForm {
   TGLDummyCube* hh = nullptr;
   TGLCamera* Camera = nullptr;
   TGLMaterialLibrary& GLMaterialLibrary1 = Scene.MaterialLibrary;
+  // Over several monitors, the scene once on each, with the focal length of that monitor's
+  // width; empty: the whole view with the camera's.
+  std::vector<TSceneView> MonitorViews;
 
   // Event handlers.
   void FormCreate(TObject* sender);

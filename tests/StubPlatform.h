@@ -17,6 +17,7 @@ class TStubSystem : public TSystem {
   double counter = 0;  // the performance counter, in seconds
   std::string programPath = "/nonexistent/zindleclock";
   int cursorCount = 0;  // the pointer's display count
+  std::vector<TRect> monitors;
 
   std::vector<std::string> Arguments() override { return arguments; }
   std::string ProgramFilePath() override { return programPath; }
@@ -25,6 +26,7 @@ class TStubSystem : public TSystem {
   int ShowCursor(bool show) override { return cursorCount += show ? 1 : -1; }
   bool GetCursorPos(TPoint& position) override { return position = {}, true; }
   bool GetWindowRect(HWND, TRect&) override { return false; }
+  std::vector<TRect> MonitorRects() override { return monitors; }
   THandle CreateNamedMutex(const std::string&, bool& alreadyExists, std::string&) override { return alreadyExists = false, 1; }
   void CloseHandle(THandle) override {}
   std::string SystemFolderPath() override { return "/"; }

@@ -242,6 +242,9 @@ class TForm : public TWinControl {
   // A foreign window this form lives in, at its top-left corner; 0: a top-level window. With
   // Align alClient the form fills that window and follows its size.
   HWND ParentWindow = 0;
+  // Full screen (see WantsFullScreen) over every monitor rather than the one under the form's
+  // corner, following monitors as they come and go.
+  bool CoversAllMonitors = false;
 
   TNotifyEvent OnCreate, OnDestroy, OnResize, OnShow;
   TKeyPressEvent OnKeyPress;

@@ -41,6 +41,9 @@ class TSystem {
   virtual bool GetCursorPos(TPoint& position) = 0;
   // A foreign window's rectangle in screen pixels; false when it is not a window.
   virtual bool GetWindowRect(HWND window, TRect& rect) = 0;
+  // The monitors' rectangles in screen pixels, the primary first, as the system reports them
+  // now. Empty when it can't tell.
+  virtual std::vector<TRect> MonitorRects() { return {}; }
 
   // A named lock held while the handle is open. alreadyExists tells that another holder has it.
   // 0 when the lock can't be made at all; failure then says why.

@@ -80,6 +80,53 @@ TEST_F(ClockPicture, AnEmptyTitleDrawsNothing) {
   }
 }
 
+// The clock posed square to the camera with the hands apart, drawn and read.
+TSnapshot PosedPicture(TOffscreenClock& clock) {
+  TForm1& form = clock.Form();
+  clock.StepAt(0);
+  FaceTheCamera(form);
+  form.ss->SetRollAngle(-90);
+  form.mm->SetRollAngle(0);
+  form.hh->SetRollAngle(150);
+  clock.Render();
+  return clock.Read();
+}
+
+// How many pixels of the part of a picture at left, top differ from another picture by more than
+// a little in any channel.
+int DifferingPixels(const TSnapshot& whole, int left, int top, const TSnapshot& part) {
+  int differing = 0;
+  for (int y = 0; y < part.Height; ++y)
+    for (int x = 0; x < part.Width; ++x) {
+      const TPixel a = PixelAt(whole, left + x, top + y), b = PixelAt(part, x, y);
+      if (std::abs(a.R - b.R) > 8 || std::abs(a.G - b.G) > 8 || std::abs(a.B - b.B) > 8) ++differing;
+    }
+  return differing;
+}
+
+// A window over two monitors of different sizes (800x400 and, right of it, 400x300 lower down)
+// shows on each monitor the clock a window of that monitor's size would show; what lies on no
+// monitor is not sky.
+TEST_F(ClockPicture, OverTwoMonitorsEachShowsTheClockOfItsOwnSize) {
+  TSnapshot picture;
+  {
+    TOffscreenClock both(1200, 400, {0, 0, 0, 0}, {{0, 0, 800, 400}, {800, 100, 1200, 400}});
+    ASSERT_EQ(both.Error(), "");
+    picture = PosedPicture(both);
+  }
+  struct Monitor {
+    int left, top, width, height;
+  };
+  for (const Monitor& m : {Monitor{0, 0, 800, 400}, Monitor{800, 100, 400, 300}}) {
+    SCOPED_TRACE("the monitor at " + std::to_string(m.left) + "," + std::to_string(m.top));
+    TOffscreenClock alone(m.width, m.height, {0, 0, 0, 0});
+    ASSERT_EQ(alone.Error(), "");
+    EXPECT_LT(DifferingPixels(picture, m.left, m.top, PosedPicture(alone)), m.width * m.height / 1000);
+  }
+  const TPixel offMonitors = PixelAt(picture, 1000, 50);
+  EXPECT_FALSE(offMonitors.SkyBlue()) << offMonitors.R << "," << offMonitors.G << "," << offMonitors.B;
+}
+
 TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
   TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
   ASSERT_EQ(clock.Error(), "");

@@ -134,6 +134,7 @@ TEST_F(SaverModes, RunModeOptionsEachPrepareTheirPartOfTheForm) {
     EXPECT_EQ(form->FormStyle, c.fullScreen ? fsStayOnTop : fsNormal);
     EXPECT_EQ(form->WindowState, c.fullScreen ? wsMaximized : wsNormal);
     EXPECT_EQ(form->BorderStyle, c.fullScreen ? bsNone : bsSizeable);
+    EXPECT_EQ(form->CoversAllMonitors, c.fullScreen);
     EXPECT_EQ(form->KeyPreview, c.keys);
     EXPECT_EQ(bool(form->OnMouseMoveForm), c.mouse);
     EXPECT_TRUE(preparedAtExecute);
