@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "Backend.h"
+#include "ButtonLayout.h"
 #include "DialogKeys.h"
-#include "EmbeddedResources.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkInput.h"
 #include "FltkLook.h"
-#include "Pictures.h"
 
 namespace {
 
@@ -135,24 +134,22 @@ class TFltkButton : public Fl_Button, public TControlLink {
   void draw() override {
     auto* button = dynamic_cast<TButton*>(LinkedControl());
     if (!button) return;
-    const bool focused = Fl::focus() == this;
-    TFltkPainter painter(0, 0);
-    DrawButtonFace(painter, x(), y(), w(), h(), button->Color, value() != 0, focused || ShowsAsDefault(*button));
+    const bool focused = Fl::focus() == this, pressed = value() != 0;
+    TFltkPainter painter(x(), y());
+    DrawButtonFace(painter, 0, 0, w(), h(), button->Color, pressed,
+                   focused || ShowsAsDefault(*button, ControlOfWidget(Fl::focus())));
     const std::string caption = ButtonCaption(*button);
     const TFont& font = button->EffectiveFont();
-    fl_font(FlFont(font), FlFontSize(font));
-    const int shift = value() ? 1 : 0;
-    const int textWidth = int(fl_width(caption.c_str()) + 0.5);
-    const TRgbaPicture* glyph = Glyph(*button);
-    const int glyphWidth = glyph ? glyph->Width + (caption.empty() ? 0 : 4) : 0;
-    int left = x() + (w() - textWidth - glyphWidth) / 2 + shift;
+    const TTextExtent text = painter.MeasureText(caption, font);
+    const TRgbaPicture* glyph = ButtonGlyph(*button);
+    const TButtonLayout layout = LayOutButton({w(), h()}, {text.Width, text.Height},
+                                              glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed);
     if (glyph) {
       Fl_RGB_Image image(glyph->Rgba.data(), glyph->Width, glyph->Height, 4);
-      image.draw(left, y() + (h() - glyph->Height) / 2 + shift);
-      left += glyphWidth;
+      image.draw(x() + layout.GlyphX, y() + layout.GlyphY);
     }
-    DrawTextAt(caption.c_str(), font, left, y() + (h() - fl_height()) / 2 + shift);
-    if (focused) DrawFocusRect(x() + 4, y() + 4, w() - 8, h() - 8);
+    painter.DrawText(caption, font, layout.TextX, layout.TextY);
+    if (focused) DrawFocusRect(x() + layout.FocusX, y() + layout.FocusY, layout.FocusWidth, layout.FocusHeight);
   }
 
   int handle(int event) override {
@@ -177,31 +174,6 @@ class TFltkButton : public Fl_Button, public TControlLink {
   static void Pressed(Fl_Widget* widget, void*) {
     if (auto* button = dynamic_cast<TButton*>(ControlOfWidget(widget))) button->Click();
   }
-
-  // The default button looks active while no other button has the focus.
-  bool ShowsAsDefault(TButton& button) const {
-    TForm* form = FormOfControl(&button);
-    if (!form || DefaultButton(*form) != &button) return false;
-    return !dynamic_cast<TButton*>(ControlOfWidget(Fl::focus()));
-  }
-
-  const TRgbaPicture* Glyph(const TButton& button) {
-    auto* bitButton = dynamic_cast<const TBitBtn*>(&button);
-    if (!bitButton) return nullptr;
-    if (!glyphLoaded_) {
-      glyphLoaded_ = true;
-      if (!bitButton->GlyphResource.empty()) {
-        std::string error;
-        if (!DecodePicture(EmbeddedResource(bitButton->GlyphResource), 16, glyph_, &error)) glyph_ = {};
-      } else if (bitButton->Kind == bkOK) {
-        glyph_ = CheckMarkGlyph();
-      }
-    }
-    return glyph_.Width > 0 ? &glyph_ : nullptr;
-  }
-
-  bool glyphLoaded_ = false;
-  TRgbaPicture glyph_;
 };
 
 Fl_Widget* NewWidgetFor(TControl& control) {
@@ -298,19 +270,4 @@ void PlaceControlWidgets(const TWinControl& parent, int originX, int originY) {
     widget.resize(x, y, std::max(minimum, control->Width), std::max(minimum, control->Height));
     if (auto* container = dynamic_cast<const TWinControl*>(control)) PlaceControlWidgets(*container, x, y);
   }
-}
-
-TControl* ControlAt(const TWinControl& parent, int x, int y) {
-  // The topmost child first: windowed controls over pictures and labels, later ones over earlier.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = parent.ControlCount() - 1; i >= 0; --i) {
-      TControl* c = parent.Control(i);
-      if (IsGraphic(*c) != (pass == 1) || !c->Visible()) continue;
-      if (x < c->Left || y < c->Top || x >= c->Left + c->Width || y >= c->Top + c->Height) continue;
-      if (auto* container = dynamic_cast<TWinControl*>(c))
-        if (TControl* inner = ControlAt(*container, x - c->Left, y - c->Top)) return inner;
-      return c;
-    }
-  }
-  return nullptr;
 }

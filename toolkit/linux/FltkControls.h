@@ -9,6 +9,7 @@
 #include <FL/Fl_Widget.H>
 
 #include "Backend.h"
+#include "HitTest.h"  // ControlAt and the pointer shape, for the form peer
 
 class TFltkFormPeer;
 
@@ -50,6 +51,3 @@ class TFltkControlPeer : public TControlPeer {
 void CreateControlWidgets(TWinControl& parent, Fl_Group& group, TFltkFormPeer& formPeer);
 // Moves every widget below parent to its control's bounds; origin: parent's corner in the window.
 void PlaceControlWidgets(const TWinControl& parent, int originX, int originY);
-// The innermost visible control at (x, y) in parent's pixels; nullptr over parent's own area.
-// Children lying outside their parent count only where they show, inside it.
-TControl* ControlAt(const TWinControl& parent, int x, int y);

@@ -323,12 +323,12 @@ void TFltkFormPeer::PointerMovedTo(int x, int y, bool moveEvent) {
 }
 
 void TFltkFormPeer::UpdatePointer() {
-  TControl* control = ControlAt(form_, pointerX_, pointerY_);
-  Fl_Cursor shape = FL_CURSOR_DEFAULT;
-  if (PointerHiddenByCount() || form_.Cursor == crNone) shape = FL_CURSOR_NONE;
-  else if (dynamic_cast<TEdit*>(control)) return;  // the text field shows its own
-  else if ((control ? control->Cursor : form_.Cursor) == crHandPoint) shape = FL_CURSOR_HAND;
-  window_->cursor(shape);
+  switch (PointerShapeOver(form_, ControlAt(form_, pointerX_, pointerY_), PointerHiddenByCount())) {
+    case TPointerShape::FieldsOwn: return;  // the text field sets it
+    case TPointerShape::Hidden: window_->cursor(FL_CURSOR_NONE); return;
+    case TPointerShape::Hand: window_->cursor(FL_CURSOR_HAND); return;
+    case TPointerShape::Arrow: window_->cursor(FL_CURSOR_DEFAULT); return;
+  }
 }
 
 void InstallFrameExtentsWatch() {

@@ -1,56 +1,28 @@
 #include "Win32Buttons.h"
 
+#include "ButtonLayout.h"
 #include "DialogKeys.h"
-#include "EmbeddedResources.h"
 #include "Win32Look.h"
-
-namespace {
-
-// The default button looks active while no other button has the focus.
-bool ShowsAsDefault(TButton& button) {
-  TForm* form = FormOfControl(&button);
-  if (!form || DefaultButton(*form) != &button) return false;
-  return !dynamic_cast<TButton*>(ControlOfWindow(GetFocus()));
-}
-
-}  // namespace
-
-const TRgbaPicture* TWin32ButtonPeer::Glyph() {
-  auto* bitButton = dynamic_cast<const TBitBtn*>(&control_);
-  if (!bitButton) return nullptr;
-  if (!glyphLoaded_) {
-    glyphLoaded_ = true;
-    if (!bitButton->GlyphResource.empty()) {
-      if (!DecodePicture(EmbeddedResource(bitButton->GlyphResource), 16, glyph_, nullptr)) glyph_ = {};
-    } else if (bitButton->Kind == bkOK) {
-      glyph_ = CheckMarkGlyph();
-    }
-  }
-  return glyph_.Width > 0 ? &glyph_ : nullptr;
-}
+#include "Win32Pictures.h"
 
 void DrawButton(const DRAWITEMSTRUCT& item, TButton& button) {
-  auto* peer = dynamic_cast<TWin32ButtonPeer*>(button.Peer());
   HDC dc = item.hDC;
   const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0, focused = GetFocus() == item.hwndItem;
   const COLORREF face = ColorRef(button.Color);
   TGdiPainter painter(dc);
-  DrawButtonFace(painter, 0, 0, w, h, button.Color, pressed, focused || ShowsAsDefault(button));
+  DrawButtonFace(painter, 0, 0, w, h, button.Color, pressed,
+                 focused || ShowsAsDefault(button, ControlOfWindow(GetFocus())));
   const std::string caption = ButtonCaption(button);
   const TFont& font = button.EffectiveFont();
-  const SIZE text = TextExtent(dc, caption, font);
-  const int shift = pressed ? 1 : 0;
-  const TRgbaPicture* glyph = peer ? peer->Glyph() : nullptr;
-  const int glyphWidth = glyph ? glyph->Width + (caption.empty() ? 0 : 4) : 0;
-  int left = (w - text.cx - glyphWidth) / 2 + shift;
-  if (glyph) {
-    DrawPictureOver(dc, left, (h - glyph->Height) / 2 + shift, *glyph, face);
-    left += glyphWidth;
-  }
-  DrawTextAt(dc, caption, font, left, (h - text.cy) / 2 + shift);
+  const TTextExtent text = painter.MeasureText(caption, font);
+  const TRgbaPicture* glyph = ButtonGlyph(button);
+  const TButtonLayout layout = LayOutButton({w, h}, {text.Width, text.Height},
+                                            glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed);
+  if (glyph) DrawPictureOver(dc, layout.GlyphX, layout.GlyphY, *glyph, face);
+  painter.DrawText(caption, font, layout.TextX, layout.TextY);
   if (focused) {
-    const RECT mark{4, 4, w - 4, h - 4};
+    const RECT mark{layout.FocusX, layout.FocusY, layout.FocusX + layout.FocusWidth, layout.FocusY + layout.FocusHeight};
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, face);
     DrawFocusRect(dc, &mark);

@@ -3,17 +3,11 @@
 #pragma once
 
 #include "Win32Controls.h"
-#include "Win32Pictures.h"
 
+// Marks the buttons' peers among the others, for RedrawButtons.
 class TWin32ButtonPeer : public TWin32ControlPeer {
  public:
   using TWin32ControlPeer::TWin32ControlPeer;
-  // The bit-button's glyph, decoded at first use; nullptr for none.
-  const TRgbaPicture* Glyph();
-
- private:
-  bool glyphLoaded_ = false;
-  TRgbaPicture glyph_;
 };
 
 // WM_DRAWITEM of the button's parent.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Backend.h"
+#include "HitTest.h"
 #include "Win32Buttons.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
@@ -152,19 +153,10 @@ void PlaceControlWindows(const TWinControl& parent) {
 
 namespace {
 
-// The topmost visible control without a window of its own at (x, y) in the container's window:
-// views over labels and pictures, later ones over earlier. Windows of controls get their own
-// mouse messages.
+// The topmost visible control without a window of its own at (x, y) in the container's window.
+// Windows of controls get their own mouse messages.
 TControl* WindowlessControlAt(const TWinControl& container, int x, int y) {
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = container.ControlCount() - 1; i >= 0; --i) {
-      TControl* c = container.Control(i);
-      if (IsGraphic(*c) != (pass == 1) || !c->Visible() || HasOwnWindow(*c)) continue;
-      const RECT r = RectInShowingWindow(*c);
-      if (x >= r.left && y >= r.top && x < r.right && y < r.bottom) return c;
-    }
-  }
-  return nullptr;
+  return ChildAt(container, x, y, [](const TControl& c) { return !HasOwnWindow(c); });
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -197,11 +189,7 @@ void PaintContainer(const TWinControl& container, HDC dc, const RECT& client) {
 bool SetPointerShape(TWinControl& container, HWND window, HWND under, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return false;  // the frame's own shapes
   TForm* form = FormOfControl(&container);
-  // The pointer's display count is the system's own (ShowCursor) and needs nothing here.
-  if (form && form->Cursor == crNone) {
-    SetCursor(nullptr);
-    return true;
-  }
+  if (!form) return false;
   TControl* control = nullptr;
   if (under == window) {
     POINT p{};
@@ -212,10 +200,14 @@ bool SetPointerShape(TWinControl& container, HWND window, HWND under, LPARAM lPa
   } else {
     control = ControlOfWindow(under);
   }
-  if (dynamic_cast<TEdit*>(control)) return false;  // the text field shows its own
-  const bool hand = (control ? control->Cursor : crDefault) == crHandPoint;
-  SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
-  return true;
+  // The pointer's display count is the system's own (ShowCursor) and needs nothing here.
+  switch (PointerShapeOver(*form, control, false)) {
+    case TPointerShape::FieldsOwn: return false;  // the text field sets it
+    case TPointerShape::Hidden: SetCursor(nullptr); return true;
+    case TPointerShape::Hand: SetCursor(LoadCursorA(nullptr, IDC_HAND)); return true;
+    case TPointerShape::Arrow: SetCursor(LoadCursorA(nullptr, IDC_ARROW)); return true;
+  }
+  return false;
 }
 
 TMouseButton ButtonOf(UINT message) {
