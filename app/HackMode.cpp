@@ -1,7 +1,6 @@
 #include "HackMode.h"
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -43,8 +42,8 @@ class TMessagesToStandardError : public TBackend {
   TBackend& windows_;
 };
 
-int Fail(const std::string& message, const char* usage = "") {
-  std::fprintf(stderr, "zindleclock: %s\n%s", message.c_str(), usage);
+int Fail(const std::string& message) {
+  ReportFatalError(message);
   return 1;
 }
 
@@ -52,7 +51,7 @@ int Fail(const std::string& message, const char* usage = "") {
 
 int RunHackMode(const std::vector<std::string>& args) {
   THackOptions options;
-  if (std::string error = ParseHackOptions(args, options); !error.empty()) return Fail(error, kHackUsage);
+  if (std::string error = ParseHackOptions(args, options); !error.empty()) return Fail(error + "\n" + kHackUsage);
   std::uint32_t window = 0;
   if (std::string error = ChooseHackWindow(options, std::getenv("XSCREENSAVER_WINDOW"), window); !error.empty())
     return Fail(error);

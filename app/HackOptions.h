@@ -17,7 +17,7 @@ inline constexpr long kDefaultHackDelayMicroseconds = 20000;
 inline constexpr long kMaxHackDelayMicroseconds = 10000000;
 
 inline constexpr char kHackUsage[] =
-    "usage: zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]\n";
+    "usage: zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]";
 
 enum class TProgramRequest {
   WindowsSwitches,  // /s, /c, /p ID, /a ID and the rest: the screensaver host decides

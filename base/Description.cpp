@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Failure.h"
+
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -17,7 +19,7 @@ std::string LineError(int line, const std::string& what) {
 
 }  // namespace
 
-std::string ParseDescription(std::string_view text, TDescriptionNode& root) {
+bool ParseDescription(std::string_view text, TDescriptionNode& root, std::string* error) {
   std::vector<TDescriptionNode*> open{&root};
   int lineNumber = 0;
   while (!text.empty()) {
@@ -32,7 +34,7 @@ std::string ParseDescription(std::string_view text, TDescriptionNode& root) {
       const size_t colon = rest.find(':');
       if (colon == std::string_view::npos || Trim(rest.substr(0, colon)).empty() ||
           Trim(rest.substr(colon + 1)).empty())
-        return LineError(lineNumber, "expected 'object Name: TClass'");
+        return Fail(error, LineError(lineNumber, "expected 'object Name: TClass'"));
       TDescriptionNode node;
       node.Name = std::string(Trim(rest.substr(0, colon)));
       node.ClassName = std::string(Trim(rest.substr(colon + 1)));
@@ -40,18 +42,18 @@ std::string ParseDescription(std::string_view text, TDescriptionNode& root) {
       open.back()->Children.push_back(std::move(node));
       open.push_back(&open.back()->Children.back());
     } else if (line == "end") {
-      if (open.size() == 1) return LineError(lineNumber, "'end' without an object");
+      if (open.size() == 1) return Fail(error, LineError(lineNumber, "'end' without an object"));
       open.pop_back();
     } else {
       const size_t eq = line.find('=');
       if (eq == std::string_view::npos || open.size() == 1)
-        return LineError(lineNumber, "expected 'Property = value' inside an object");
+        return Fail(error, LineError(lineNumber, "expected 'Property = value' inside an object"));
       open.back()->Properties.push_back(
           {std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))), lineNumber});
     }
   }
-  if (open.size() != 1) return LineError(lineNumber, "object '" + open.back()->Name + "' has no 'end'");
-  return {};
+  if (open.size() != 1) return Fail(error, LineError(lineNumber, "object '" + open.back()->Name + "' has no 'end'"));
+  return true;
 }
 
 bool ParseFloats(const std::string& value, float* out, int count) {

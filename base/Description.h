@@ -24,9 +24,9 @@ struct TDescriptionNode {
   std::vector<TDescriptionNode> Children;
 };
 
-// Parses a whole description; the top-level objects become the root's children. Returns an empty
-// string on success, otherwise a message naming the line.
-std::string ParseDescription(std::string_view text, TDescriptionNode& root);
+// Parses a whole description; the top-level objects become the root's children. Returns false
+// with a message naming the line in *error (may be nullptr) when the text is not a description.
+bool ParseDescription(std::string_view text, TDescriptionNode& root, std::string* error);
 
 // Value readers: false when the value does not have that form.
 bool ParseFloats(const std::string& value, float* out, int count);

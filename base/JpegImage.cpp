@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "Failure.h"
+
 namespace {
 
 // libjpeg reports errors through callbacks; ours jump back to the caller instead of exiting and
@@ -109,23 +111,18 @@ bool EncodeInto(const std::uint8_t* pixels, int width, int height, int component
 
 }  // namespace
 
-bool DecodeJpeg(std::string_view jpeg, std::string_view pictureName, TRgbImage& image, std::string& error) {
+bool DecodeJpeg(std::string_view jpeg, std::string_view pictureName, TRgbImage& image, std::string* error) {
   image = {};
-  error.clear();
   TJpegErrorManager manager;
   int width = 0, height = 0;
   bool tooBig = false;
   std::vector<std::uint8_t> pixels;
   const bool ok = DecodeInto(reinterpret_cast<const unsigned char*>(jpeg.data()), (unsigned long)jpeg.size(),
                              pixels, width, height, tooBig, manager);
-  if (!ok) {
-    error = "Picture '" + std::string(pictureName) + "' could not be decoded: ";
-    if (tooBig)
-      error += std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
-    else
-      error += manager.message;
-    return false;
-  }
+  if (!ok)
+    return Fail(error, "Picture '" + std::string(pictureName) + "' could not be decoded: " +
+                           (tooBig ? std::to_string(width) + " x " + std::to_string(height) + " pixels is too large"
+                                   : std::string(manager.message)));
   image.Width = width;
   image.Height = height;
   image.Pixels = std::move(pixels);

@@ -18,10 +18,10 @@ constexpr int kMaxJpegSide = 16384;
 constexpr long long kMaxJpegPixels = 64LL * 1024 * 1024;
 
 // Decodes a JPEG (colour or greyscale; greyscale is expanded to RGB). On failure returns false,
-// leaves `image` empty and sets `error` to a message naming the picture, e.g.
+// leaves `image` empty and puts a message naming the picture in *error (may be nullptr), e.g.
 // "Picture 'gold.jpg' could not be decoded: Not a JPEG file: starts with 0x89 0x50".
 // Any libjpeg warning (truncated or corrupt data) counts as a failure.
-bool DecodeJpeg(std::string_view jpeg, std::string_view pictureName, TRgbImage& image, std::string& error);
+bool DecodeJpeg(std::string_view jpeg, std::string_view pictureName, TRgbImage& image, std::string* error);
 
 // Encodes pixels (components 3: RGB, 1: greyscale; top row first) as a baseline JPEG of the given
 // quality (1..100). Returns the file's bytes; empty when the arguments are unusable.

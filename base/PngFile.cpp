@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "Failure.h"
 
-void SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
+namespace {
 
 // libpng reports through these; an error must not return, so it jumps back to WriteRows.
 struct TPngErrorState {
@@ -76,13 +74,11 @@ std::string PngPictureProblem(int width, int height, const std::vector<std::uint
 
 bool EncodePng(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {
   if (std::string problem = PngPictureProblem(width, height, rgba); !problem.empty()) {
-    SetError(error, problem);
-    return false;
+    return Fail(error, problem);
   }
   TPngErrorState state;
   if (!WriteRows(file, width, height, rgba.data(), &state)) {
-    SetError(error, state.message);
-    return false;
+    return Fail(error, state.message);
   }
   return true;
 }
@@ -95,19 +91,19 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    SetError(error, prefix + image.message);
+    Fail(error, prefix + image.message);
     png_image_free(&image);
     return false;
   }
   if (std::string problem = PngSizeProblem(image.width, image.height); !problem.empty()) {
-    SetError(error, prefix + problem);
+    Fail(error, prefix + problem);
     png_image_free(&image);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    SetError(error, prefix + image.message);
+    Fail(error, prefix + image.message);
     png_image_free(&image);
     return false;
   }

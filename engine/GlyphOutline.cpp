@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Failure.h"
+
 namespace {
 
 // Collects the contours of an outline while FreeType walks it, scaling font units to em.
@@ -110,13 +112,11 @@ bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesi
   glyph.Code = code;
   const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
   if (const FT_Error e = FT_Load_Glyph(face, GlyphIndex(face, code), flags)) {
-    if (error) *error = "cannot load the glyph of " + CharacterName(code) + ": " + FreeTypeMessage(e);
-    return false;
+    return Fail(error, "cannot load the glyph of " + CharacterName(code) + ": " + FreeTypeMessage(e));
   }
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
-    if (error) *error = "the glyph of " + CharacterName(code) + " has no outline";
-    return false;
+    return Fail(error, "the glyph of " + CharacterName(code) + " has no outline");
   }
   const double unitsToEm = face->units_per_EM > 0 ? 1.0 / face->units_per_EM : 1.0 / 2048;
   FT_Outline& outline = slot->outline;
@@ -142,9 +142,8 @@ bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesi
   funcs.cubic_to = CubicTo;
   glyph.Contours.clear();
   if (const FT_Error e = FT_Outline_Decompose(&outline, &funcs, &flattener)) {
-    if (error) *error = "cannot read the outline of " + CharacterName(code) + ": " + FreeTypeMessage(e);
     glyph.Contours.clear();
-    return false;
+    return Fail(error, "cannot read the outline of " + CharacterName(code) + ": " + FreeTypeMessage(e));
   }
   TidyContours(glyph.Contours);
 

@@ -61,7 +61,7 @@ void SetCoordinateGeneration(TGLTextureMappingMode mode) {
 void PrepareTexture(TGLTexture& texture, std::vector<std::string>& errors) {
   TRgbImage picture;
   std::string error;
-  if (!DecodeJpeg(texture.ImageData, texture.ImageName, picture, error)) {
+  if (!DecodeJpeg(texture.ImageData, texture.ImageName, picture, &error)) {
     errors.push_back(std::move(error));
     texture.Failed = true;
     return;

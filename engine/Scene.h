@@ -95,6 +95,6 @@ struct TSceneComponents {
 };
 
 // Reads a stored description into empty components. Stored vectors are taken as they stand and
-// stored angles are only recorded. Returns an empty string on success, otherwise a message that
-// names the line at fault.
-std::string LoadSceneDescription(std::string_view text, TSceneComponents& into);
+// stored angles are only recorded. Returns false with a message that names the line at fault in
+// *error (may be nullptr).
+bool LoadSceneDescription(std::string_view text, TSceneComponents& into, std::string* error);

@@ -6,6 +6,7 @@
 #include "Description.h"
 #include "DescriptionValues.h"
 #include "EmbeddedResources.h"
+#include "Failure.h"
 #include "Scene.h"
 #include "SkyDome.h"
 #include "SpaceText.h"
@@ -263,9 +264,9 @@ struct TLoader : TDescriptionValues {
 
 }  // namespace
 
-std::string LoadSceneDescription(std::string_view text, TSceneComponents& into) {
+bool LoadSceneDescription(std::string_view text, TSceneComponents& into, std::string* error) {
   TDescriptionNode root;
-  if (std::string error = ParseDescription(text, root); !error.empty()) return error;
+  if (!ParseDescription(text, root, error)) return false;
   TLoader loader(into);
-  return loader.Load(root) ? std::string() : loader.Error();
+  return loader.Load(root) || Fail(error, loader.Error());
 }

@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 #include "Diagnostics.h"
 #include "EmbeddedResources.h"
+#include "Exceptions.h"
 #include "FormReader.h"
 #include "Fonts.h"
 #include "ModeLetter.h"
@@ -26,7 +26,7 @@ namespace {
 template <class T>
 T* Named(const TGLScene& scene, const char* name) {
   auto* object = dynamic_cast<T*>(scene.FindSceneObject(name));
-  if (!object) throw std::logic_error(std::string("the stored scene has no object '") + name + "'");
+  if (!object) throw Exception(std::string("the stored scene has no object '") + name + "'");
   return object;
 }
 
@@ -62,12 +62,12 @@ TForm1::TForm1(TComponent* owner)
   reader.AddField("ImageConfig", ImageConfig);
   reader.AddField("GLSceneViewer1", GLSceneViewer1);
   reader.AddField("ScreenSaver1", ScreenSaver1);
-  if (std::string error = reader.Read(EmbeddedResource("Unit1.form"), *this, "TForm1"); !error.empty())
-    throw std::logic_error("Unit1.form, " + error);
+  if (std::string error; !reader.Read(EmbeddedResource("Unit1.form"), *this, "TForm1", &error))
+    throw Exception("Unit1.form, " + error);
 
   // The scene, its material library and the viewer's settings.
-  const std::string sceneError = LoadSceneDescription(EmbeddedResource("Unit1.scene"), Scene);
-  if (!sceneError.empty()) throw std::logic_error("Unit1.scene, " + sceneError);
+  if (std::string error; !LoadSceneDescription(EmbeddedResource("Unit1.scene"), Scene, &error))
+    throw Exception("Unit1.scene, " + error);
   SKY = Named<TGLEarthSkyDome>(Scene.Scene, "SKY");
   Space = Named<TGLDummyCube>(Scene.Scene, "Space");
   Clock = Named<TGLDummyCube>(Scene.Scene, "Clock");

@@ -36,7 +36,7 @@ TFormConfig::TFormConfig(TComponent* owner) : TForm(owner) {
 
   const std::string_view layout = EmbeddedResource("Unit2.form");
   if (layout.empty()) throw Exception("The settings dialog's layout \"Unit2.form\" is missing");
-  if (std::string error = reader.Read(layout, *this, "TFormConfig"); !error.empty())
+  if (std::string error; !reader.Read(layout, *this, "TFormConfig", &error))
     throw Exception("The settings dialog's layout \"Unit2.form\" is damaged: " + error);
   EditText->MaxLength = int(kMaxTitleLength);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "EmbeddedResources.h"
+#include "Failure.h"
 #include "JpegImage.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool ImageProperty(TComponent& c, const TDescriptionProperty& p, TFormReader& r)
   if (!r.Text(p, name)) return true;
   const std::string_view bytes = EmbeddedResource(name);
   if (bytes.empty()) r.Fail(p, "no built-in picture of that name");
-  else if (!DecodeJpeg(bytes, name, picture, error)) r.Fail(p, error);
+  else if (!DecodeJpeg(bytes, name, picture, &error)) r.Fail(p, error);
   image.PictureWidth = picture.Width;
   image.PictureHeight = picture.Height;
   image.PictureRGB = std::move(picture.Pixels);
@@ -126,7 +127,9 @@ TFormReader::TFormReader() {
   AddClass("TGLSceneViewer", Create<TGLViewControl>);
 }
 
-std::string ReadFormDescription(TForm& form, std::string_view text) { return TFormReader().Read(text, form); }
+bool ReadFormDescription(TForm& form, std::string_view text, std::string* error) {
+  return TFormReader().Read(text, form, {}, error);
+}
 
 void TFormReader::AddHandler(const std::string& name, TEventHandler handler) { handlers_[name] = std::move(handler); }
 
@@ -140,36 +143,36 @@ bool TFormReader::Color(const TDescriptionProperty& p, TColor& value) {
   return Fail(p, "unknown colour");
 }
 
-std::string TFormReader::Read(std::string_view text, TForm& form, const std::string& formClass) {
+bool TFormReader::Read(std::string_view text, TForm& form, const std::string& formClass, std::string* error) {
   ClearError();
   classOf_.clear();
   TDescriptionNode root;
-  if (std::string error = ParseDescription(text, root); !error.empty()) return error;
-  if (root.Children.empty()) return "the layout holds no form";
+  if (!ParseDescription(text, root, error)) return false;
+  if (root.Children.empty()) return ::Fail(error, "the layout holds no form");
   if (root.Children.size() > 1) {
     NodeFail(root.Children[1], "a layout holds one form only, and '" + root.Children[1].Name + "' is a second one");
-    return Error();
+    return ::Fail(error, Error());
   }
   const TDescriptionNode& top = root.Children.front();
   if (!formClass.empty() && top.ClassName != formClass) {
     NodeFail(top, "the layout is of a " + top.ClassName + ", not of a " + formClass);
-    return Error();
+    return ::Fail(error, Error());
   }
   form.Name = top.Name;
   for (const TDescriptionProperty& p : top.Properties)
-    if (!FormProperty(form, p)) return Error();
-  if (!ReadChildren(top, form, &form)) return Error();
+    if (!FormProperty(form, p)) return ::Fail(error, Error());
+  if (!ReadChildren(top, form, &form)) return ::Fail(error, Error());
 
   for (const TField& field : fields_) {
     TComponent* c = form.FindComponent(field.name);
-    if (!c) return "the layout has no '" + field.name + "' for the form's field of that name";
+    if (!c) return ::Fail(error, "the layout has no '" + field.name + "' for the form's field of that name");
     if (!field.bind(c)) {
       const auto& [className, line] = classOf_[field.name];
-      return "line " + std::to_string(line) + ": '" + field.name + "' is a " + className +
-             ", which the form's field of that name can't hold";
+      return ::Fail(error, "line " + std::to_string(line) + ": '" + field.name + "' is a " + className +
+                               ", which the form's field of that name can't hold");
     }
   }
-  return {};
+  return true;
 }
 
 bool TFormReader::ReadChildren(const TDescriptionNode& node, TForm& form, TWinControl* parent) {

@@ -54,9 +54,9 @@ class TFormReader : public TDescriptionValues {
   }
 
   // Reads the layout into form, whose class the top object must name (any class when formClass
-  // is empty). Returns an empty string on success, otherwise a message naming the line at fault;
+  // is empty). Returns false with a message naming the line at fault in *error (may be nullptr);
   // controls created before the fault stay with the form, which frees them.
-  std::string Read(std::string_view text, TForm& form, const std::string& formClass = {});
+  bool Read(std::string_view text, TForm& form, const std::string& formClass, std::string* error);
 
   // Value readers for property readers (Int, Bool, Text and Fail come with the base): false (with
   // the error recorded) when the value does not have that form.
@@ -102,4 +102,4 @@ class TFormReader : public TDescriptionValues {
 };
 
 // Reads a layout of built-in classes only, with no handlers or fields, into form.
-std::string ReadFormDescription(TForm& form, std::string_view text);
+bool ReadFormDescription(TForm& form, std::string_view text, std::string* error);

@@ -2,21 +2,21 @@
 #include "Forms.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Backend.h"
+#include "Diagnostics.h"
 
 // ---- Backend selection ----------------------------------------------------------------------
 
 namespace {
 
-// No window system: forms stay windowless, message boxes go to standard error.
+// No window system: forms stay windowless, message boxes become diagnostics.
 class THeadlessBackend : public TBackend {
  public:
   TFormPeer* CreateFormPeer(TForm&) override { return nullptr; }
   void ProcessEvents(double) override {}
   void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon) override {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    ReportRawLine(caption + ": " + text);
   }
   void StartTimer(TTimer&) override {}
   void StopTimer(TTimer&) override {}

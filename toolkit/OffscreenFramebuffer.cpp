@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Failure.h"
+
 namespace {
 
 // GL 3.0 and ARB_framebuffer_object values; the EXT entry points take the same ones.
@@ -74,13 +76,10 @@ bool TOffscreenFramebuffer::Load(TGlProcLoader loader, const std::string& suffix
          framebufferRenderbuffer_ && checkFramebufferStatus_;
 }
 
-TOffscreenFramebuffer::TOutcome TOffscreenFramebuffer::Create(TGlProcLoader loader, int width, int height,
-                                                              std::string* error) {
+bool TOffscreenFramebuffer::Create(TGlProcLoader loader, int width, int height, std::string* error) {
+  notOffered_ = false;
   // Before any allocation: a size the renderer can't give fails here, not in the drawing.
-  if (std::string problem = SizeProblem(width, height); !problem.empty()) {
-    *error = problem;
-    return TOutcome::Failed;
-  }
+  if (std::string problem = SizeProblem(width, height); !problem.empty()) return Fail(error, problem);
   // The core names (GL 3.0, ARB_framebuffer_object) or the EXT ones, where the context offers them:
   // a loader may hand out entry points that the context does not support.
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -90,9 +89,9 @@ TOffscreenFramebuffer::TOutcome TOffscreenFramebuffer::Create(TGlProcLoader load
       ((core || ExtensionListHas(extensions, "GL_ARB_framebuffer_object")) && Load(loader, "")) ||
       (ExtensionListHas(extensions, "GL_EXT_framebuffer_object") && Load(loader, "EXT"));
   if (!loaded) {
-    *error = "offscreen OpenGL: the renderer offers no framebuffer objects (OpenGL " +
-             std::string(version ? version : "?") + ")";
-    return TOutcome::NotOffered;
+    notOffered_ = true;
+    return Fail(error, "offscreen OpenGL: the renderer offers no framebuffer objects (OpenGL " +
+                           std::string(version ? version : "?") + ")");
   }
   // A clean error state, so that an error after the allocations below is theirs.
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -110,18 +109,14 @@ TOffscreenFramebuffer::TOutcome TOffscreenFramebuffer::Create(TGlProcLoader load
   framebufferRenderbuffer_(kFramebuffer, kDepthAttachment, kRenderbuffer, depth);
   bindRenderbuffer_(kRenderbuffer, 0);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
-    *error = "offscreen OpenGL: could not allocate a " + size + " framebuffer: " +
-             (glError == GL_OUT_OF_MEMORY ? std::string("out of memory") : "GL error " + Hex(glError));
-    return TOutcome::Failed;
-  }
-  if (const GLenum status = checkFramebufferStatus_(kFramebuffer); status != kFramebufferComplete) {
-    *error = "offscreen OpenGL: the " + size + " framebuffer object is incomplete: " + StatusText(status);
-    return TOutcome::Failed;
-  }
+  if (const GLenum glError = glGetError(); glError != GL_NO_ERROR)
+    return Fail(error, "offscreen OpenGL: could not allocate a " + size + " framebuffer: " +
+                           (glError == GL_OUT_OF_MEMORY ? std::string("out of memory") : "GL error " + Hex(glError)));
+  if (const GLenum status = checkFramebufferStatus_(kFramebuffer); status != kFramebufferComplete)
+    return Fail(error, "offscreen OpenGL: the " + size + " framebuffer object is incomplete: " + StatusText(status));
   glDrawBuffer(kColorAttachment0);
   glReadBuffer(kColorAttachment0);
-  return TOutcome::Made;
+  return true;
 }
 
 void TOffscreenFramebuffer::Bind() const {

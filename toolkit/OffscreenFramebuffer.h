@@ -26,12 +26,12 @@ using TGlProcLoader = void* (*)(const char* name);
 // Destroying the context frees it.
 class TOffscreenFramebuffer {
  public:
-  enum class TOutcome { Made, NotOffered, Failed };
-
   // Makes it, bound, in the current context, after checking the size against the renderer's
-  // limits before any allocation. NotOffered: the renderer has no framebuffer objects. error
-  // says why whenever the outcome is not Made.
-  TOutcome Create(TGlProcLoader loader, int width, int height, std::string* error);
+  // limits before any allocation. False with why in *error (may be nullptr).
+  bool Create(TGlProcLoader loader, int width, int height, std::string* error);
+  // After a Create that failed: whether it failed only because the renderer has no framebuffer
+  // objects, so that a drawable of the context's own may stand in.
+  bool NotOffered() const { return notOffered_; }
 
   // Binds it for drawing and reading. Nothing happens when it was not made.
   void Bind() const;
@@ -54,4 +54,5 @@ class TOffscreenFramebuffer {
   TAttachProc framebufferRenderbuffer_ = nullptr;
   TStatusProc checkFramebufferStatus_ = nullptr;
   GLuint framebuffer_ = 0;
+  bool notOffered_ = false;
 };

@@ -5,14 +5,11 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "Failure.h"
+
 namespace {
 
 constexpr int kMaxSide = 4096;  // larger pictures are no icon or glyph: refuse, don't allocate
-
-bool Fail(std::string* error, const std::string& message) {
-  if (error) *error = message;
-  return false;
-}
 
 std::uint32_t U16(std::string_view b, size_t at) {
   return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;

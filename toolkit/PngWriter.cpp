@@ -1,6 +1,7 @@
 #include "PngWriter.h"
 
 #include "FileReplacement.h"
+#include "Failure.h"
 #include "PngFile.h"
 
 namespace {
@@ -22,6 +23,5 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
               std::string* error) {
   const std::string problem = WriteFile(path, width, height, rgba);
   if (problem.empty()) return true;
-  if (error) *error = "cannot write PNG \"" + path + "\": " + problem;
-  return false;
+  return Fail(error, "cannot write PNG \"" + path + "\": " + problem);
 }

@@ -39,7 +39,7 @@ TEST(JpegDecode, StoredGoldPictureIsA176By220ColourPicture) {
   ASSERT_FALSE(jpeg.empty()) << "gold.jpg is not among the embedded resources";
   TRgbImage image;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(jpeg, "gold.jpg", image, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(jpeg, "gold.jpg", image, &error)) << error;
   EXPECT_EQ(image.Width, 176);
   EXPECT_EQ(image.Height, 220);
   EXPECT_EQ(image.Pixels.size(), size_t(176 * 220 * 3));
@@ -51,7 +51,7 @@ TEST(JpegDecode, StoredGoldPictureIsA176By220ColourPicture) {
 TEST(JpegDecode, StoredGoldPictureIsGoldOnBlack) {
   TRgbImage image;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(GoldJpeg(), "gold.jpg", image, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(GoldJpeg(), "gold.jpg", image, &error)) << error;
   size_t black = 0, metal = 0, highlights = 0;
   double sum[3] = {0, 0, 0};
   for (size_t i = 0; i < image.Pixels.size(); i += 3) {
@@ -92,7 +92,7 @@ TEST(JpegDecode, ColourPictureRoundTripsUpright) {
   ASSERT_FALSE(jpeg.empty());
   TRgbImage image;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(jpeg, "test.jpg", image, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(jpeg, "test.jpg", image, &error)) << error;
   ASSERT_EQ(image.Width, 16);
   ASSERT_EQ(image.Height, 8);
   EXPECT_GT(PixelAt(image, 3, 0)[0], 180);
@@ -109,7 +109,7 @@ TEST(JpegDecode, GreyscalePictureExpandsToEqualChannels) {
   ASSERT_FALSE(jpeg.empty());
   TRgbImage image;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(jpeg, "grey.jpg", image, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(jpeg, "grey.jpg", image, &error)) << error;
   ASSERT_EQ(image.Pixels.size(), size_t(32 * 8 * 3));
   for (int x = 0; x < 32; ++x) {
     const std::uint8_t* p = PixelAt(image, x, 4);
@@ -170,7 +170,7 @@ TEST(JpegDecode, SidesLongerThan16384AreRefusedAsTooLarge) {
   for (const TCase& c : cases) {
     TRgbImage image;
     std::string error;
-    EXPECT_FALSE(DecodeJpeg(WithDimensions(c.width, c.height), "forged.jpg", image, error));
+    EXPECT_FALSE(DecodeJpeg(WithDimensions(c.width, c.height), "forged.jpg", image, &error));
     EXPECT_EQ(error.find("pixels is too large") != std::string::npos, c.tooLarge)
         << c.width << " x " << c.height << ": " << error;
   }
@@ -183,7 +183,7 @@ TEST(JpegDecode, BadInputIsReportedNamingThePicture) {
     image.Width = 5;  // a previous picture must not survive a failure
     image.Pixels.assign(3, 1);
     std::string error;
-    EXPECT_FALSE(DecodeJpeg(bad.bytes, "gold.jpg", image, error));
+    EXPECT_FALSE(DecodeJpeg(bad.bytes, "gold.jpg", image, &error));
     const std::string prefix = "Picture 'gold.jpg' could not be decoded: ";
     EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
     EXPECT_GT(error.size(), prefix.size()) << "no reason given";

@@ -68,7 +68,7 @@ TEST(TextureImage, PowerOfTwoSides) {
 TEST(TextureImage, GoldPictureBecomes256By256) {
   TRgbImage picture;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(EmbeddedResource("gold.jpg"), "gold.jpg", picture, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(EmbeddedResource("gold.jpg"), "gold.jpg", picture, &error)) << error;
   const TTextureImage texture = ToPowerOfTwo(TextureFromPicture(picture), 16384);
   EXPECT_EQ(texture.Width, 256);
   EXPECT_EQ(texture.Height, 256);
@@ -452,7 +452,7 @@ TEST_F(MaterialLibraryGL, FaceTurnedToTheViewerShowsTheMiddleOfTheGoldPicture) {
   ASSERT_TRUE(library_.Errors.empty()) << library_.Errors.front();
   TRgbImage picture;
   std::string error;
-  ASSERT_TRUE(DecodeJpeg(EmbeddedResource("gold.jpg"), "gold.jpg", picture, error)) << error;
+  ASSERT_TRUE(DecodeJpeg(EmbeddedResource("gold.jpg"), "gold.jpg", picture, &error)) << error;
 
   // The middle of the view has s = t = 1/2: the middle of the picture.
   double drawn[3] = {0, 0, 0}, expected[3] = {0, 0, 0};

@@ -8,10 +8,19 @@
 
 namespace {
 
+// What loading says: empty when the description loaded, otherwise its message (which a failed
+// load must give).
+std::string LoadError(std::string_view text, TSceneComponents& into) {
+  std::string error;
+  if (LoadSceneDescription(text, into, &error)) return {};
+  EXPECT_NE(error, "") << "a failed load says nothing";
+  return error;
+}
+
 class StoredScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadSceneDescription(EmbeddedResource("Unit1.scene"), c), "");
+    ASSERT_EQ(LoadError(EmbeddedResource("Unit1.scene"), c), "");
   }
   TGLBaseSceneObject* Find(const char* name) {
     TGLBaseSceneObject* o = c.Scene.FindSceneObject(name);
@@ -103,7 +112,7 @@ TEST(SceneDescription, FaultyTextGivesAMessageNamingTheLine) {
   };
   for (const Case& c : cases) {
     TSceneComponents components;
-    EXPECT_NE(LoadSceneDescription(c.text, components).find(c.message), std::string::npos) << c.text;
+    EXPECT_NE(LoadError(c.text, components).find(c.message), std::string::npos) << c.text;
   }
 }
 

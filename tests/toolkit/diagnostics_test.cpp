@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Backend.h"
 #include "Diagnostics.h"
 
 namespace {
@@ -21,12 +22,26 @@ TEST(Diagnostics, EachIsOneLineOnStandardErrorNamedAfterTheProgram) {
       {"a text over two lines", ReportFatalError, "bad size '0x0'\nusage: zindleclock --snapshot FILE.png",
        "zindleclock: bad size '0x0'\nusage: zindleclock --snapshot FILE.png\n"},
       {"a percent sign is text", ReportDiagnostic, "100% %s", "zindleclock: 100% %s\n"},
+      {"a note from a signal handler", [](const std::string& text) { ReportDiagnosticAtOnce(text.c_str()); },
+       "lost the connection to the X server", "zindleclock: lost the connection to the X server\n"},
+      {"a signal handler's note is cut, not overrun", [](const std::string& text) { ReportDiagnosticAtOnce(text.c_str()); },
+       std::string(300, 'x'), "zindleclock: " + std::string(200, 'x') + "\n"},
+      {"a line of its own form keeps it", ReportRawLine, "X error: BadWindow, request X_GetGeometry (14.0)",
+       "X error: BadWindow, request X_GetGeometry (14.0)\n"},
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
     c.report(c.text);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
   }
+}
+
+// With no window system a message box has nowhere to show: its caption and text become one line.
+TEST(Diagnostics, AMessageBoxWithoutWindowsIsOneLine) {
+  SetBackend(nullptr);
+  ::testing::internal::CaptureStderr();
+  Backend().ShowMessageBox("The settings could not be saved.", "3D Zindle Clock 2", TMessageIcon::Error);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "3D Zindle Clock 2: The settings could not be saved.\n");
 }
 
 }  // namespace

@@ -8,6 +8,22 @@
 
 namespace {
 
+// What a read says: empty when the layout read, otherwise its message (which a failed read must
+// give).
+std::string ReadError(TFormReader& reader, std::string_view text, TForm& form, const std::string& formClass) {
+  std::string error;
+  if (reader.Read(text, form, formClass, &error)) return {};
+  EXPECT_NE(error, "") << "a failed read says nothing";
+  return error;
+}
+
+std::string DescriptionError(TForm& form, std::string_view text) {
+  std::string error;
+  if (ReadFormDescription(form, text, &error)) return {};
+  EXPECT_NE(error, "") << "a failed read says nothing";
+  return error;
+}
+
 // A non-visual component of a form's own, as the main window has.
 class TTicker : public TComponent {
  public:
@@ -32,7 +48,7 @@ class FormReading : public ::testing::Test {
         });
   }
   std::string Read(const std::string& body) {
-    return reader.Read("object Form1: TTestForm\n" + body + "end\n", form, "TTestForm");
+    return ReadError(reader, "object Form1: TTestForm\n" + body + "end\n", form, "TTestForm");
   }
   template <class T>
   T* Find(const char* name) {
@@ -200,7 +216,7 @@ TEST_F(FormReading, FieldsThatTheLayoutLacksOrCantFillAreReported) {
   TFormReader second;
   second.AddField("Button1", missing);
   TForm other(nullptr);
-  EXPECT_EQ(second.Read("object F: TF\nend\n", other, "TF"), "the layout has no 'Button1' for the form's field of that name");
+  EXPECT_EQ(ReadError(second, "object F: TF\nend\n", other, "TF"), "the layout has no 'Button1' for the form's field of that name");
 }
 
 TEST_F(FormReading, FaultsAreNamedWithTheirLine) {
@@ -239,14 +255,14 @@ TEST_F(FormReading, FaultsAreNamedWithTheirLine) {
   };
   for (const TCase& c : cases) {
     TForm fresh(nullptr);
-    EXPECT_EQ(reader.Read("object Form1: TTestForm\n" + std::string(c.body) + "end\n", fresh, "TTestForm"), c.error)
+    EXPECT_EQ(ReadError(reader, "object Form1: TTestForm\n" + std::string(c.body) + "end\n", fresh, "TTestForm"), c.error)
         << c.body;
   }
 }
 
 TEST(FormDescription, ReadsAnyFormOfBuiltInClassesWithPicturesDecoded) {
   TForm form(nullptr);
-  ASSERT_EQ(ReadFormDescription(form, R"(object Main: TMainForm
+  ASSERT_EQ(DescriptionError(form, R"(object Main: TMainForm
   object Preview: TImage
     Picture = "gold.jpg"
   end
@@ -267,26 +283,26 @@ end
 
 TEST(FormDescription, PicturesThatCantBeShownAreNamedWithTheirLine) {
   TForm missing(nullptr);
-  EXPECT_EQ(ReadFormDescription(missing, "object F: TF\n  object I: TImage\n    Picture = \"none.jpg\"\n  end\nend\n"),
+  EXPECT_EQ(DescriptionError(missing, "object F: TF\n  object I: TImage\n    Picture = \"none.jpg\"\n  end\nend\n"),
             "line 3: no built-in picture of that name ('Picture = \"none.jpg\"')");
   TForm notJpeg(nullptr);
   const std::string error =
-      ReadFormDescription(notJpeg, "object F: TF\n  object I: TImage\n    Picture = \"Unit1.scene\"\n  end\nend\n");
+      DescriptionError(notJpeg, "object F: TF\n  object I: TImage\n    Picture = \"Unit1.scene\"\n  end\nend\n");
   EXPECT_EQ(error.rfind("line 3: Picture 'Unit1.scene' could not be decoded", 0), 0u) << error;
 }
 
 TEST_F(FormReading, LayoutMustHoldExactlyTheExpectedForm) {
-  EXPECT_EQ(reader.Read("", form, "TTestForm"), "the layout holds no form");
-  EXPECT_EQ(reader.Read("# only a comment\n", form, "TTestForm"), "the layout holds no form");
-  EXPECT_EQ(reader.Read("object F: TOther\nend\n", form, "TTestForm"), "line 1: the layout is of a TOther, not of a TTestForm");
-  EXPECT_EQ(reader.Read("object F: TTestForm\nend\nobject G: TTestForm\nend\n", form, "TTestForm"),
+  EXPECT_EQ(ReadError(reader, "", form, "TTestForm"), "the layout holds no form");
+  EXPECT_EQ(ReadError(reader, "# only a comment\n", form, "TTestForm"), "the layout holds no form");
+  EXPECT_EQ(ReadError(reader, "object F: TOther\nend\n", form, "TTestForm"), "line 1: the layout is of a TOther, not of a TTestForm");
+  EXPECT_EQ(ReadError(reader, "object F: TTestForm\nend\nobject G: TTestForm\nend\n", form, "TTestForm"),
             "line 3: a layout holds one form only, and 'G' is a second one");
 }
 
 TEST_F(FormReading, ReaderCanBeUsedAgainAfterAFault) {
   EXPECT_NE(Read("  Wobble = 1\n"), "");
   TForm second(nullptr);
-  EXPECT_EQ(reader.Read("object Form2: TTestForm\n  Caption = \"ok\"\nend\n", second, "TTestForm"), "");
+  EXPECT_EQ(ReadError(reader, "object Form2: TTestForm\n  Caption = \"ok\"\nend\n", second, "TTestForm"), "");
   EXPECT_EQ(second.Caption, "ok");
 }
 

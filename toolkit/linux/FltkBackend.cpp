@@ -1,6 +1,8 @@
 // The window-system backend on FLTK and X11, and its installation.
 #include "Backend.h"
+#include "Diagnostics.h"
 #include "DrawErrors.h"
+#include "Failure.h"
 #include "FltkForeignParent.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
@@ -57,10 +59,7 @@ int DispatchEvent(int event, Fl_Window* window) {
 // tearing down windows and GL contexts would only ask a server that is gone (GL drivers crash
 // on it): the program ends here, at once, with one line.
 int ServerGone(Display*) {
-  static const char kLine[] = "zindleclock: lost the connection to the X server\n";
-  if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
-    // nothing more to be done
-  }
+  ReportDiagnosticAtOnce("lost the connection to the X server");
   _exit(1);
 }
 
@@ -81,14 +80,20 @@ void CrashedWhenServerGone(int) {
 }
 
 // FLTK's complaints ("Insufficient GL support" when the server went away while GL was being set
-// up) print as FLTK would, unless the server is gone: then the one line of ServerGone says it.
+// up) read as FLTK would print them, unless the server is gone: then the one line of ServerGone
+// says it.
 void FltkError(const char* format, ...) {
   if (ServerConnectionClosed()) ServerGone(nullptr);
-  va_list arguments;
+  va_list arguments, measuring;
   va_start(arguments, format);
-  std::vfprintf(stderr, format, arguments);
+  va_copy(measuring, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  std::string line(std::size_t(std::max(length, 0)) + 1, '\0');
+  std::vsnprintf(line.data(), line.size(), format, arguments);
   va_end(arguments);
-  std::fputc('\n', stderr);
+  line.resize(std::size_t(std::max(length, 0)));
+  ReportRawLine(line);
 }
 
 void EndQuietlyWhenServerGone(Display* display) {
@@ -133,10 +138,8 @@ bool InstallPlatformBackend(std::string* error) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     const char* name = std::getenv("DISPLAY");
-    if (error)
-      *error = name && *name ? "can't open the X display \"" + std::string(name) + "\""
-                             : std::string("no X display: DISPLAY is not set");
-    return false;
+    return Fail(error, name && *name ? "can't open the X display \"" + std::string(name) + "\""
+                                     : std::string("no X display: DISPLAY is not set"));
   }
   // The server may go while FLTK sets up: Xlib's own handler would say so in two lines.
   XSetIOErrorHandler(ServerGone);

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "X11Window.h"
 
 // Everything here runs on the one user-interface thread; the error handler too (Xlib calls it
@@ -90,14 +91,15 @@ struct TForeignParentEvents {
     return std::find(watches.begin(), watches.end(), watch) != watches.end();
   }
 
-  // Prints an error the way Xlib's default handler does, without ending the program.
+  // Reports an error the way Xlib's default handler does, without ending the program.
   static void Print(const XErrorEvent& error) {
-    char text[256] = "", request[256] = "", number[32];
+    char text[256] = "", request[256] = "", number[32], line[640];
     XGetErrorText(fl_display, error.error_code, text, sizeof text);
     std::snprintf(number, sizeof number, "%d", error.request_code);
     XGetErrorDatabaseText(fl_display, "XRequest", number, number, request, sizeof request);
-    std::fprintf(stderr, "X error: %s, request %s (%d.%d), resource 0x%lx\n", text, request, error.request_code,
-                 error.minor_code, error.resourceid);
+    std::snprintf(line, sizeof line, "X error: %s, request %s (%d.%d), resource 0x%lx", text, request,
+                  error.request_code, error.minor_code, error.resourceid);
+    ReportRawLine(line);
   }
 
   static void Report() {

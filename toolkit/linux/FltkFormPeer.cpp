@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "DialogKeys.h"
+#include "Diagnostics.h"
 #include "EmbeddedResources.h"
 #include "FltkControls.h"
 #include "FltkInput.h"
@@ -233,7 +234,7 @@ void TFltkFormPeer::SetIcon() {
   TRgbaPicture icon;
   std::string error;
   if (!DecodePicture(EmbeddedResource(form_.IconResource), 32, icon, &error)) {
-    std::fprintf(stderr, "%s: icon \"%s\": %s\n", form_.Caption.c_str(), form_.IconResource.c_str(), error.c_str());
+    ReportRawLine(form_.Caption + ": icon \"" + form_.IconResource + "\": " + error);
     return;
   }
   Fl_RGB_Image image(icon.Rgba.data(), icon.Width, icon.Height, 4);

@@ -212,12 +212,8 @@ bool TOffscreenEgl::Initialize(std::string* error) {
 
 bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
-  switch (framebuffer_.Create(loader, Width(), Height(), error)) {
-    case TOffscreenFramebuffer::TOutcome::Made: return true;
-    case TOffscreenFramebuffer::TOutcome::NotOffered: return surface_ != EGL_NO_SURFACE;  // the pbuffer will do
-    case TOffscreenFramebuffer::TOutcome::Failed: return false;
-  }
-  return false;
+  if (framebuffer_.Create(loader, Width(), Height(), error)) return true;
+  return framebuffer_.NotOffered() && surface_ != EGL_NO_SURFACE;  // the pbuffer will do
 }
 
 void TOffscreenEgl::MakeCurrent() {

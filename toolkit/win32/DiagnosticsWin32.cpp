@@ -5,6 +5,8 @@
 // from the desktop can read it nowhere else.
 #include <windows.h>
 
+#include <cstring>
+
 #include "Diagnostics.h"
 
 namespace {
@@ -21,11 +23,13 @@ bool WriteStandardError(const std::string& text) {
 }
 
 // Returns whether the line reached standard error.
-bool Report(const std::string& text) {
-  const std::string line = std::string(kProgramName) + ": " + text + "\n";
+bool WriteLine(const std::string& text) {
+  const std::string line = text + "\n";
   OutputDebugStringA(line.c_str());
   return WriteStandardError(line);
 }
+
+bool Report(const std::string& text) { return WriteLine(std::string(kProgramName) + ": " + text); }
 
 }  // namespace
 
@@ -34,3 +38,8 @@ void ReportDiagnostic(const std::string& text) { Report(text); }
 void ReportFatalError(const std::string& text) {
   if (!Report(text)) MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
+
+void ReportRawLine(const std::string& line) { WriteLine(line); }
+
+// Windows calls it from no signal handler; the text is cut as on Linux, so both say the same.
+void ReportDiagnosticAtOnce(const char* text) { Report(std::string(text, strnlen(text, 200))); }

@@ -95,7 +95,7 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
 bool TOffscreenWgl::CreateFramebuffer(std::string* error) {
   // opengl32.dll exports framebuffer objects only through wglGetProcAddress.
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); };
-  return framebuffer_.Create(loader, Width(), Height(), error) == TOffscreenFramebuffer::TOutcome::Made;
+  return framebuffer_.Create(loader, Width(), Height(), error);
 }
 
 bool TOffscreenWgl::Initialize(std::string* error) {

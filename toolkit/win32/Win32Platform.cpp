@@ -1,5 +1,6 @@
 // Installing the Win32 backend: the window classes, and a first window to learn that windows
 // can be made here at all (under Wine without an X display they can't).
+#include "Failure.h"
 #include "Platform.h"
 #include "Win32Backend.h"
 #include "Win32Controls.h"
@@ -25,16 +26,11 @@ bool RegisterFormClass() {
 
 bool InstallPlatformBackend(std::string* error) {
   if (installed) return true;
-  if (!RegisterFormClass()) {
-    if (error) *error = "can't register the window class (error " + std::to_string(GetLastError()) + ")";
-    return false;
-  }
+  if (!RegisterFormClass())
+    return Fail(error, "can't register the window class (error " + std::to_string(GetLastError()) + ")");
   RegisterContainerClass();
   HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!probe) {
-    if (error) *error = "can't create windows (error " + std::to_string(GetLastError()) + "); is there a display?";
-    return false;
-  }
+  if (!probe) return Fail(error, "can't create windows (error " + std::to_string(GetLastError()) + "); is there a display?");
   DestroyWindow(probe);
   SetBackend(&Win32Backend());
   installed = true;
