@@ -1,6 +1,6 @@
 // What the offscreen contexts of every backend share: the framebuffer object they draw into, with
 // the check of its size against the renderer's limits, and reading the picture back. Each
-// backend supplies only its context (CreateBackendOffscreenGL).
+// backend supplies only its context (CreateBackendOffscreenGL, Backend.h).
 #pragma once
 
 #include <GL/gl.h>
@@ -11,10 +11,6 @@
 #include <vector>
 
 #include "OffscreenGL.h"
-
-// The backend's context; width and height are positive (TOffscreenGL::Create checks them).
-// nullptr with a message in *error when none can be had.
-std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error);
 
 // Whether a space-separated extension list (GL's or EGL's) names the extension.
 bool ExtensionListHas(const char* list, const char* name);

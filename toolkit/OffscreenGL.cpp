@@ -1,5 +1,6 @@
 #include "OffscreenGL.h"
 
+#include "Backend.h"
 #include "OffscreenFramebuffer.h"
 
 std::unique_ptr<TOffscreenGL> TOffscreenGL::Create(int width, int height, std::string* error) {

@@ -1,5 +1,7 @@
 #include "System.h"
 
+#include "Backend.h"
+
 namespace {
 
 TSystem* replacement = nullptr;

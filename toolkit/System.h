@@ -64,7 +64,5 @@ class TSystem {
 TSystem& System();
 // Installs a replacement (not owned); nullptr restores the real one.
 void SetSystem(TSystem* system);
-// The operating system itself; each backend supplies it.
-TSystem& RealSystem();
 // The real system keeps the program's arguments from main().
 void SetCommandLine(int argc, char** argv);

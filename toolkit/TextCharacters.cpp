@@ -1,5 +1,7 @@
 #include "TextCharacters.h"
 
+#include "Backend.h"
+
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }

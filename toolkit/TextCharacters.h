@@ -9,9 +9,6 @@
 // does not begin a whole, well-formed sequence counts as a character of its own.
 size_t Utf8CharacterBytes(std::string_view text, size_t at);
 
-// Bytes of the character that begins at text[at] in the platform's encoding; at least 1.
-size_t CharacterBytes(std::string_view text, size_t at);
-
 // Bytes of text's first `count` characters: all of text when it has no more than that. Looks at
 // no more of text than those characters, so it costs the same for a short text and a huge one.
 size_t BytesOfCharacters(std::string_view text, size_t count);

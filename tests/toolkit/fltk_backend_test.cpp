@@ -14,7 +14,6 @@
 #include "TestEnvironment.h"
 #include "linux/FltkControls.h"
 #include "linux/FltkFormPeer.h"
-#include "linux/FltkMessageBox.h"
 #include "XvfbServer.h"
 
 namespace {

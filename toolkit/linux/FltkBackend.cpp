@@ -7,7 +7,6 @@
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkLook.h"
-#include "FltkMessageBox.h"
 #include "Platform.h"
 #include "PointerDisplayCount.h"
 

@@ -5,16 +5,13 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <cstdio>
 
-#include "DialogKeys.h"
 #include "Diagnostics.h"
 #include "EmbeddedResources.h"
 #include "FltkControls.h"
 #include "FltkInput.h"
 #include "FltkLook.h"
 #include "FltkWindowManager.h"
-#include "FormKeys.h"
 #include "Layout.h"
 #include "Pictures.h"
 #include "PointerDisplayCount.h"
@@ -69,7 +66,7 @@ void TFltkFormWindow::UseOverrideRedirect(bool on) {
 
 // ---- The peer -------------------------------------------------------------------------------
 
-TFltkFormPeer::TFltkFormPeer(TForm& form) : form_(form) {
+TFltkFormPeer::TFltkFormPeer(TForm& form) : TFormPeerBase(form) {
   int width = 0, height = 0;
   ClientSizeOf(form, width, height);
   Fl_Group::current(nullptr);
@@ -100,11 +97,7 @@ void TFltkFormPeer::Show() {
   window_->show();
   if (firstShow) ApplyAfterShow();
   UpdatePointerOfAllForms();
-  if (firstShow) {
-    const std::vector<TControl*> order = FocusableControls(form_);
-    if (!order.empty()) FocusControl(order.front(), true);
-  }
-  NotifyResize(firstShow);
+  Shown(firstShow);
 }
 
 void TFltkFormPeer::Hide() { window_->hide(); }
@@ -146,13 +139,15 @@ void TFltkFormPeer::BoundsChanged() {
 
 void TFltkFormPeer::Invalidate() { window_->redraw(); }
 
-void TFltkFormPeer::Relayout() {
-  if (inRelayout_) return;
-  inRelayout_ = true;
-  AlignControls(form_, window_->w(), window_->h());
+bool TFltkFormPeer::InsideSize(int& width, int& height) const {
+  width = window_->w();
+  height = window_->h();
+  return true;
+}
+
+void TFltkFormPeer::PlaceWidgets() {
   PlaceControlWidgets(form_, 0, 0);
   window_->redraw();
-  inRelayout_ = false;
 }
 
 void TFltkFormPeer::ApplyBeforeShow() {
@@ -162,10 +157,8 @@ void TFltkFormPeer::ApplyBeforeShow() {
   int width = 0, height = 0;
   ClientSizeOf(form_, width, height);
   TRect parentRect;
-  if (embed && form_.Align == alClient && QueryWindowRect(fl_display, Window(form_.ParentWindow), parentRect)) {
-    width = std::max(1, parentRect.Right - parentRect.Left);
-    height = std::max(1, parentRect.Bottom - parentRect.Top);
-  }
+  if (embed && QueryWindowRect(fl_display, Window(form_.ParentWindow), parentRect))
+    SizeInForeignParent(parentRect.Right - parentRect.Left, parentRect.Bottom - parentRect.Top, width, height);
   window_->border(!embed && form_.BorderStyle != bsNone);
   if (!window_->border()) frameLeft_ = frameTop_ = 0;
   // A window the manager doesn't take on can be moved into the foreign window cleanly.
@@ -218,16 +211,14 @@ void TFltkFormPeer::EmbedInto(HWND parent) {
   embeddedIn_ = parent;
   // Watched before the move, so that a parent going away at any moment from here on is noticed.
   parentWatch_ = std::make_unique<TForeignParentWatch>(
-      Window(parent), fl_xid(window_.get()), [this](int width, int height) { ParentResized(width, height); },
+      Window(parent), fl_xid(window_.get()), [this](int width, int height) {
+        if (window_->shown()) ForeignParentResized(width, height);
+      },
       [this] { Guarded([this] { form_.ParentWindowGone(); }); });
   ReparentWindow(fl_xid(window_.get()), Window(parent), 0, 0);
 }
 
-void TFltkFormPeer::ParentResized(int width, int height) {
-  if (form_.Align != alClient || !window_->shown()) return;
-  if (width == window_->w() && height == window_->h()) return;
-  window_->resize(0, 0, std::max(1, width), std::max(1, height));
-}
+void TFltkFormPeer::ResizeInForeignParent(int width, int height) { window_->resize(0, 0, width, height); }
 
 void TFltkFormPeer::SetIcon() {
   if (form_.IconResource.empty()) return;
@@ -244,22 +235,15 @@ void TFltkFormPeer::SetIcon() {
 void TFltkFormPeer::WindowResized() {
   // Inside a foreign window the form sits at its corner, wherever FLTK thinks it is.
   const bool inForeignWindow = embeddedIn_ || (window_->override() && form_.ParentWindow);
-  form_.Left = inForeignWindow ? 0 : window_->x() - frameLeft_;
-  form_.Top = inForeignWindow ? 0 : window_->y() - frameTop_;
-  form_.ClientWidth = window_->w();
-  form_.ClientHeight = window_->h();
   const bool framed = window_->shown() && !embeddedIn_;
-  form_.Width = framed ? window_->decorated_w() : window_->w();
-  form_.Height = framed ? window_->decorated_h() : window_->h();
-  Relayout();
-  if (window_->shown()) NotifyResize(false);
-}
-
-void TFltkFormPeer::NotifyResize(bool always) {
-  if (!always && form_.Width == notifiedWidth_ && form_.Height == notifiedHeight_) return;
-  notifiedWidth_ = form_.Width;
-  notifiedHeight_ = form_.Height;
-  if (form_.OnResize) Guarded([this] { form_.OnResize(&form_); });
+  TWindowBounds bounds;
+  bounds.Left = window_->x() - frameLeft_;
+  bounds.Top = window_->y() - frameTop_;
+  bounds.Width = framed ? window_->decorated_w() : window_->w();
+  bounds.Height = framed ? window_->decorated_h() : window_->h();
+  bounds.ClientWidth = window_->w();
+  bounds.ClientHeight = window_->h();
+  WindowMoved(bounds, inForeignWindow, window_->shown());
 }
 
 void TFltkFormPeer::CloseRequested() {
@@ -280,28 +264,24 @@ void TFltkFormPeer::FrameExtentsChanged() {
   else WindowResized();  // the manager places it: only the form's numbers change
 }
 
-void TFltkFormPeer::FocusControl(TControl* control, bool selectText) {
-  auto* peer = control ? dynamic_cast<TFltkControlPeer*>(control->Peer()) : nullptr;
-  if (!peer) return;
+bool TFltkFormPeer::FocusWidget(TControl& control) {
+  auto* peer = dynamic_cast<TFltkControlPeer*>(control.Peer());
+  if (!peer) return false;
   Fl_Widget& widget = peer->Widget();
   if (!widget.take_focus()) Fl::focus(&widget);
-  if (selectText)
-    if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SelectAll();
   window_->redraw();
+  return true;
 }
 
 // ---- Keyboard and pointer -------------------------------------------------------------------
 
 int TFltkFormPeer::HandleKey(int event, Fl_Window* window) {
   if (!window_->shown()) return Fl::handle_(event, window);
-  Fl_Widget* focusWidget = Fl::focus();
-  TControl* focused = focusWidget && OfWindow(focusWidget->window()) == this ? ControlOfWidget(focusWidget) : nullptr;
+  TControl* focused = ControlOfWidget(Fl::focus());
   // FLTK sends FL_SHORTCUT for a key that no widget was given as FL_KEYBOARD.
   TKeyStroke stroke{VirtualKeyOfEvent(), KeyCharOfEvent(), ShiftStateOfEvent(), event == FL_KEYBOARD};
-  const TKeyOutcome outcome = HandleFormKey(form_, focused, stroke);
-  if (outcome.Focus) FocusControl(outcome.Focus, true);
   // A character changed by a handler can't be handed on: the widget reads FLTK's event text.
-  return outcome.Used ? 1 : Fl::handle_(event, window);
+  return KeyPressed(focused, stroke) ? 1 : Fl::handle_(event, window);
 }
 
 int TFltkFormPeer::HandleWheel() {

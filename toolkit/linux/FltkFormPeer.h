@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "Backend.h"
 #include "FltkForeignParent.h"
+#include "FormPeer.h"
 
 class TFltkFormPeer;
 
@@ -24,7 +24,7 @@ class TFltkFormWindow : public Fl_Double_Window {
   TFltkFormPeer& peer_;
 };
 
-class TFltkFormPeer : public TFormPeer {
+class TFltkFormPeer : public TFormPeerBase {
  public:
   explicit TFltkFormPeer(TForm& form);
   ~TFltkFormPeer() override;
@@ -39,10 +39,7 @@ class TFltkFormPeer : public TFormPeer {
   void BoundsChanged() override;
   void Invalidate() override;
 
-  TForm& Form() const { return form_; }
   TFltkFormWindow& FormWindow() const { return *window_; }
-  // Re-applies the alignments and moves every widget to its control's bounds.
-  void Relayout();
   // A key event that reached the window (FL_KEYBOARD or FL_SHORTCUT): the form's rules first,
   // then FLTK's own handling. Returns whether it was used.
   int HandleKey(int event, Fl_Window* window);
@@ -57,26 +54,23 @@ class TFltkFormPeer : public TFormPeer {
   void CloseRequested();
   // The window manager told the widths of the frame it drew around the window.
   void FrameExtentsChanged();
-  void FocusControl(TControl* control, bool selectText);
 
  private:
+  bool InsideSize(int& width, int& height) const override;
+  void PlaceWidgets() override;
+  bool FocusWidget(TControl& control) override;
+  void ResizeInForeignParent(int width, int height) override;
   void ApplyBeforeShow();
   void ApplyAfterShow();
   void SetIcon();
-  void NotifyResize(bool always);
   void EmbedInto(HWND parent);
-  void ParentResized(int width, int height);
-
-  TForm& form_;
   std::unique_ptr<TFltkFormWindow> window_;
   HWND embeddedIn_ = 0;  // the foreign window we were put into
   std::unique_ptr<TForeignParentWatch> parentWatch_;  // while embedded
-  int notifiedWidth_ = -1, notifiedHeight_ = -1;
   // The frame's left and top widths: the form's Left and Top are the frame's corner, as on
   // Windows, and the window's inside lies this far right and down of it.
   int frameLeft_ = 0, frameTop_ = 0;
   int pointerX_ = -1, pointerY_ = -1;  // last seen over the window, in its pixels
-  bool inRelayout_ = false;
 };
 
 // Has the forms' windows hear of the frames the window manager draws around them.

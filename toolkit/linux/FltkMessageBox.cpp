@@ -1,5 +1,5 @@
-#include "FltkMessageBox.h"
-
+// The simple message box: text, an optional icon and one OK button, modal over all our windows.
+// While it is open the application's idle handler keeps running, so animations go on behind it.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "Backend.h"
 #include "DrawErrors.h"
 #include "FltkLook.h"
 #include "PointerDisplayCount.h"

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Backend.h"
 #include "OffscreenFramebuffer.h"
 #include "OffscreenGL.h"
 

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "Backend.h"
 #include "MutexFiles.h"
 #include "PointerDisplayCount.h"
 #include "System.h"

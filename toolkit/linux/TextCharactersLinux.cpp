@@ -1,3 +1,4 @@
+#include "Backend.h"
 #include "TextCharacters.h"
 
 // The program's text is UTF-8 on Linux: FLTK, fontconfig and the registry file all take it so.

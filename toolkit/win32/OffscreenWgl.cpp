@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Backend.h"
 #include "OffscreenFramebuffer.h"
 #include "OffscreenGL.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Backend.h"
 #include "CommandLine.h"
 #include "System.h"
 

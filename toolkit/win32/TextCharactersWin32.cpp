@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "Backend.h"
 #include "TextCharacters.h"
 
 // The program's text is in the ANSI code page (the narrow Win32 functions): a DBCS lead byte

@@ -7,7 +7,6 @@
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
 #include "Win32Input.h"
-#include "Win32MessageBox.h"
 
 namespace {
 

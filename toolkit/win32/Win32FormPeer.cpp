@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "DialogKeys.h"
 #include "Diagnostics.h"
 #include "EmbeddedResources.h"
 #include "Layout.h"
@@ -30,7 +29,7 @@ void ForgetChildWindows(TWinControl& parent) {
 
 }  // namespace
 
-TWin32FormPeer::TWin32FormPeer(TForm& form) : form_(form) {
+TWin32FormPeer::TWin32FormPeer(TForm& form) : TFormPeerBase(form) {
   int width = 0, height = 0;
   ClientSizeOf(form, width, height);
   RECT outer{0, 0, width, height};
@@ -152,13 +151,12 @@ void TWin32FormPeer::Show() {
   const bool maximized = form_.WindowState == wsMaximized && !WantsFullScreen(form_) && !embeddedIn_;
   ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   if (!embeddedIn_) SetForegroundWindow(window_);
-  if (firstShow) {
-    const std::vector<TControl*> order = FocusableControls(form_);
-    if (!order.empty()) FocusControl(order.front(), true);
-    else if (!embeddedIn_) SetFocus(window_);
-  }
   UpdateWindow(window_);
-  NotifyResize(firstShow);
+  Shown(firstShow);
+}
+
+void TWin32FormPeer::FocusWindow() {
+  if (!embeddedIn_) SetFocus(window_);
 }
 
 void TWin32FormPeer::Hide() {
@@ -183,16 +181,18 @@ void TWin32FormPeer::Invalidate() {
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
-void TWin32FormPeer::Relayout() {
-  if (inRelayout_ || !window_) return;
-  inRelayout_ = true;
+bool TWin32FormPeer::InsideSize(int& width, int& height) const {
   RECT client{};
-  GetClientRect(window_, &client);
-  AlignControls(form_, client.right, client.bottom);
+  if (!window_ || !GetClientRect(window_, &client)) return false;
+  width = client.right;
+  height = client.bottom;
+  return true;
+}
+
+void TWin32FormPeer::PlaceWidgets() {
   PlaceControlWindows(form_);
   if (hints_) hints_->Update();
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-  inRelayout_ = false;
 }
 
 void TWin32FormPeer::SetIcon() {
@@ -214,21 +214,14 @@ void TWin32FormPeer::WindowResized() {
   RECT outer{}, client{};
   GetWindowRect(window_, &outer);
   GetClientRect(window_, &client);
-  form_.Left = embeddedIn_ ? 0 : int(outer.left);
-  form_.Top = embeddedIn_ ? 0 : int(outer.top);
-  form_.Width = outer.right - outer.left;
-  form_.Height = outer.bottom - outer.top;
-  form_.ClientWidth = client.right;
-  form_.ClientHeight = client.bottom;
-  Relayout();
-  if (IsWindowVisible(window_)) NotifyResize(false);
-}
-
-void TWin32FormPeer::NotifyResize(bool always) {
-  if (!always && form_.Width == notifiedWidth_ && form_.Height == notifiedHeight_) return;
-  notifiedWidth_ = form_.Width;
-  notifiedHeight_ = form_.Height;
-  if (form_.OnResize) Guarded([this] { form_.OnResize(&form_); });
+  TWindowBounds bounds;
+  bounds.Left = outer.left;
+  bounds.Top = outer.top;
+  bounds.Width = outer.right - outer.left;
+  bounds.Height = outer.bottom - outer.top;
+  bounds.ClientWidth = client.right;
+  bounds.ClientHeight = client.bottom;
+  WindowMoved(bounds, embeddedIn_ != nullptr, IsWindowVisible(window_));
 }
 
 // A modal form takes the input from the program's other windows while it shows, as the system's
@@ -248,21 +241,14 @@ void TWin32FormPeer::SetModalOthersEnabled(bool enabled) {
   }
 }
 
-void TWin32FormPeer::FocusControl(TControl* control, bool selectText) {
-  auto* peer = control ? dynamic_cast<TWin32ControlPeer*>(control->Peer()) : nullptr;
-  if (!peer || !peer->Window()) return;
+bool TWin32FormPeer::FocusWidget(TControl& control) {
+  auto* peer = dynamic_cast<TWin32ControlPeer*>(control.Peer());
+  if (!peer || !peer->Window()) return false;
   SetFocus(peer->Window());
-  if (selectText)
-    if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SelectAll();
+  return true;
 }
 
-bool TWin32FormPeer::HandleKey(TKeyStroke& stroke) {
-  TControl* focused = ControlOfWindow(GetFocus());
-  if (focused && FormOfControl(focused) != &form_) focused = nullptr;
-  const TKeyOutcome outcome = HandleFormKey(form_, focused, stroke);
-  if (outcome.Focus) FocusControl(outcome.Focus, true);
-  return outcome.Used;
-}
+bool TWin32FormPeer::HandleKey(TKeyStroke& stroke) { return KeyPressed(ControlOfWindow(GetFocus()), stroke); }
 
 void TWin32FormPeer::CheckForeignParent() {
   if (!embeddedIn_) return;
@@ -273,12 +259,12 @@ void TWin32FormPeer::CheckForeignParent() {
     Guarded([this] { form_.ParentWindowGone(); });
     return;
   }
-  RECT client{}, ours{};
-  if (form_.Align != alClient || !window_ || !GetClientRect(embeddedIn_, &client)) return;
-  GetClientRect(window_, &ours);
-  const int width = std::max(1, int(client.right)), height = std::max(1, int(client.bottom));
-  if (width != ours.right || height != ours.bottom)
-    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  if (GetClientRect(embeddedIn_, &client)) ForeignParentResized(client.right, client.bottom);
+}
+
+void TWin32FormPeer::ResizeInForeignParent(int width, int height) {
+  SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,13 +5,12 @@
 
 #include <vector>
 
-#include "Backend.h"
-#include "FormKeys.h"
+#include "FormPeer.h"
 
 class TWin32GLView;
 class TWin32Hints;
 
-class TWin32FormPeer : public TFormPeer {
+class TWin32FormPeer : public TFormPeerBase {
  public:
   explicit TWin32FormPeer(TForm& form);
   ~TWin32FormPeer() override;
@@ -28,15 +27,11 @@ class TWin32FormPeer : public TFormPeer {
   void BoundsChanged() override;
   void Invalidate() override;
 
-  TForm& Form() const { return form_; }
   HWND Window() const { return window_; }
-  // Re-applies the alignments and moves every child window to its control's bounds.
-  void Relayout();
-  // A key press meant for this form (the focus is in its window): runs the form's rules and
-  // does what they ask. Returns true when the key is used up; otherwise the caller hands it on
-  // to the focused window with stroke.Character as the handlers left it.
+  // A key press meant for this form (the focus is in its window). Returns true when the key is
+  // used up; otherwise the caller hands it on to the focused window with stroke.Character as
+  // the handlers left it.
   bool HandleKey(TKeyStroke& stroke);
-  void FocusControl(TControl* control, bool selectText);
   // The GL view that draws on this window, once it has been made.
   void SetGLView(TWin32GLView* view) { glView_ = view; }
   TWin32Hints* Hints() const { return hints_; }
@@ -47,15 +42,18 @@ class TWin32FormPeer : public TFormPeer {
   void AttachWindow(HWND window) { window_ = window; }
 
  private:
+  bool InsideSize(int& width, int& height) const override;
+  void PlaceWidgets() override;
+  bool FocusWidget(TControl& control) override;
+  void FocusWindow() override;
+  void ResizeInForeignParent(int width, int height) override;
   DWORD Style() const;
   DWORD ExtendedStyle() const;
   void ApplyPlacement();
   void SetIcon();
   void WindowResized();
-  void NotifyResize(bool always);
   void SetModalOthersEnabled(bool enabled);
 
-  TForm& form_;
   HWND window_ = nullptr;
   HWND embeddedIn_ = nullptr;  // the foreign window we were put into
   bool parentGone_ = false;
@@ -63,8 +61,6 @@ class TWin32FormPeer : public TFormPeer {
   TWin32GLView* glView_ = nullptr;
   TWin32Hints* hints_ = nullptr;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
-  int notifiedWidth_ = -1, notifiedHeight_ = -1;
-  bool inRelayout_ = false;
   HWND lastFocus_ = nullptr;  // the focused control's window while the form is inactive
   std::vector<HWND> disabledByModal_;
 };

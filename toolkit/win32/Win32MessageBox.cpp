@@ -1,5 +1,5 @@
-#include "Win32MessageBox.h"
-
+// The modal message box: the system's own (MessageBoxA), with the animation behind it going on.
+#include "Backend.h"
 #include "DrawErrors.h"
 #include "Win32FormPeer.h"
 
