@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "Diagnostics.h"
+#include "Monitors.h"
 
 // ---- Backend selection ----------------------------------------------------------------------
 
@@ -159,7 +160,27 @@ void TForm::Show() {
   CreatePeer();
   SetVisible(true);
   if (formPeer_) formPeer_->Show();
+  if (CoversAllMonitors && !monitorCheck_) {
+    monitors_ = DistinctMonitors();
+    monitorCheck_ = new TTimer(this);
+    monitorCheck_->Interval = kMonitorCheckMs;
+    monitorCheck_->OnTimer = [this](TObject*) { CheckMonitors(); };
+    monitorCheck_->SetEnabled(true);
+  }
   if (OnShow) Application->Guard([this] { OnShow(this); });
+}
+
+void TForm::CheckMonitors() {
+  std::vector<TRect> monitors = DistinctMonitors();
+  const auto same = [](const TRect& a, const TRect& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+  };
+  if (std::equal(monitors.begin(), monitors.end(), monitors_.begin(), monitors_.end(), same)) return;
+  monitors_ = std::move(monitors);
+  if (!formPeer_ || !Visible()) return;
+  formPeer_->WindowPropertiesChanged();
+  // The window may keep its size (a monitor changed within it): the views change all the same.
+  if (OnResize) Guarded([this] { OnResize(this); });
 }
 
 void TForm::Hide() {

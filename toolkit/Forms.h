@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PlatformTypes.h"  // HWND
+#include "ScreenGeometry.h"
 
 class TComponent;
 using TObject = TComponent;
@@ -224,6 +225,7 @@ class TGLViewControl : public TWinControl {
 // ---- Forms ----------------------------------------------------------------------------------
 
 class TFormPeer;
+class TTimer;
 
 class TForm : public TWinControl {
  public:
@@ -243,8 +245,9 @@ class TForm : public TWinControl {
   // Align alClient the form fills that window and follows its size.
   HWND ParentWindow = 0;
   // Full screen (see WantsFullScreen) over every monitor rather than the one under the form's
-  // corner, following monitors as they come and go.
+  // corner, following monitors as they come and go (checked every kMonitorCheckMs while shown).
   bool CoversAllMonitors = false;
+  static constexpr int kMonitorCheckMs = 1000;
 
   TNotifyEvent OnCreate, OnDestroy, OnResize, OnShow;
   TKeyPressEvent OnKeyPress;
@@ -278,6 +281,11 @@ class TForm : public TWinControl {
  private:
   // The window and its widgets, made by the backend the first time they are needed.
   void CreatePeer();
+  // For a form over every monitor: places it again, and tells it its views changed, when the
+  // monitors did.
+  void CheckMonitors();
+  TTimer* monitorCheck_ = nullptr;
+  std::vector<TRect> monitors_;
   TFormPeer* formPeer_ = nullptr;  // also the control peer, deleted with it
   bool modal_ = false;
   bool destroying_ = false;

@@ -9,12 +9,6 @@
 
 #include "Forms.h"
 
-struct TPoint {
-  int X = 0, Y = 0;
-};
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
 struct TTimeOfDay {
   int Hour = 0, Min = 0, Sec = 0, MSec = 0;  // local time, 24-hour clock
 };

@@ -85,4 +85,57 @@ TEST_F(MonitorsTest, ViewsAreCutToTheClientAreaAndNoMonitorsMeanNoViews) {
   EXPECT_EQ(Shown(MonitorsInClientArea(form)), "");
 }
 
+// A peer that counts how often the form asked to be placed again.
+class TPlacementCountingPeer : public TStubFormPeer {
+ public:
+  explicit TPlacementCountingPeer(int& count) : count_(count) {}
+  void WindowPropertiesChanged() override { ++count_; }
+
+ private:
+  int& count_;
+};
+
+class TPlacementCountingBackend : public TRecordingBackend {
+ public:
+  int placements = 0;
+  TFormPeer* CreateFormPeer(TForm&) override { return new TPlacementCountingPeer(placements); }
+};
+
+TEST_F(MonitorsTest, AFormOverEveryMonitorFollowsMonitorsThatComeAndGo) {
+  TPlacementCountingBackend backend;
+  SetBackend(&backend);
+  system.monitors = {{0, 0, 1280, 720}};
+  int resizes = 0;
+  auto* form = new TForm(nullptr);
+  form->CoversAllMonitors = true;
+  form->OnResize = [&](TObject*) { ++resizes; };
+  form->Show();
+  ASSERT_EQ(backend.StartedTimers.size(), 1u);
+  TTimer& check = *backend.StartedTimers[0];
+  EXPECT_EQ(check.Interval, TForm::kMonitorCheckMs);
+  resizes = 0;
+  struct Step {
+    const char* change;
+    std::vector<TRect> monitors;
+    int placements, resizes;  // so far
+  };
+  const Step steps[] = {
+      {"nothing changed", {{0, 0, 1280, 720}}, 0, 0},
+      {"a monitor added", {{0, 0, 1280, 720}, {1280, 0, 2080, 600}}, 1, 1},
+      {"the same again", {{0, 0, 1280, 720}, {1280, 0, 2080, 600}}, 1, 1},
+      {"a mirror of the first added", {{0, 0, 1280, 720}, {1280, 0, 2080, 600}, {0, 0, 1280, 720}}, 1, 1},
+      {"the second turned to portrait", {{0, 0, 1280, 720}, {1280, 0, 1880, 800}}, 2, 2},
+      {"the second removed", {{0, 0, 1280, 720}}, 3, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    system.monitors = s.monitors;
+    check.OnTimer(&check);
+    EXPECT_EQ(backend.placements, s.placements);
+    EXPECT_EQ(resizes, s.resizes);
+  }
+  delete form;
+  SetBackend(nullptr);
+}
+
 }  // namespace

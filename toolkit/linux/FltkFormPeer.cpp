@@ -13,6 +13,7 @@
 #include "FltkLook.h"
 #include "FltkWindowManager.h"
 #include "Layout.h"
+#include "Monitors.h"
 #include "Pictures.h"
 #include "PointerDisplayCount.h"
 #include "X11Window.h"
@@ -116,11 +117,7 @@ void TFltkFormPeer::WindowPropertiesChanged() {
     ApplyAfterShow();
   } else if (!embeddedIn_) {
     window_->border(form_.BorderStyle != bsNone);
-    if (WantsFullScreen(form_) && !WindowManagerRunning()) {
-      int x = 0, y = 0, w = 0, h = 0;
-      Fl::screen_xywh(x, y, w, h, Fl::screen_num(window_->x(), window_->y()));
-      window_->resize(x, y, w, h);
-    }
+    if (WantsFullScreen(form_) && !WindowManagerRunning()) PlaceFullScreen();
     ApplyAfterShow();
   }
   UpdatePointerOfAllForms();
@@ -166,15 +163,23 @@ void TFltkFormPeer::ApplyBeforeShow() {
   if (embed) {
     window_->resize(-width - 16, -height - 16, width, height);  // out of sight until it moves in
   } else if (WantsFullScreen(form_)) {
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, Fl::screen_num(form_.Left, form_.Top));
-    window_->resize(x, y, w, h);
+    PlaceFullScreen();
   } else {
     // Where the frame was last time (none at the first show: then FrameExtentsChanged moves it).
     window_->resize(form_.Left + frameLeft_, form_.Top + frameTop_, width, height);
   }
   if (IsFrameResizable(form_) && !embed) window_->size_range(1, 1);
   else window_->size_range(window_->w(), window_->h(), window_->w(), window_->h());
+}
+
+void TFltkFormPeer::PlaceFullScreen() {
+  const TRect r = FullScreenRect(form_);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  window_->resize(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  // FLTK maps a window whose corner lies on no monitor onto one, and then takes the corner it
+  // asked for as the window's: only the server's own move puts it back.
+  if (const Window xid = window_->shown() ? fl_xid(window_.get()) : 0)
+    XMoveResizeWindow(fl_display, xid, r.Left, r.Top, unsigned(r.Right - r.Left), unsigned(r.Bottom - r.Top));
 }
 
 void TFltkFormPeer::ApplyAfterShow() {
@@ -190,6 +195,8 @@ void TFltkFormPeer::ApplyAfterShow() {
   WatchProperties(xid);
   const bool fullScreen = WantsFullScreen(form_);
   if (WindowManagerRunning()) {
+    // The manager's full screen is one monitor unless it is told which monitors to span.
+    if (fullScreen && form_.CoversAllMonitors) SpanMonitors(xid, System().MonitorRects());
     SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);
     SetWindowState(xid, "_NET_WM_STATE_ABOVE", form_.FormStyle == fsStayOnTop);
     const bool maximized = form_.WindowState == wsMaximized && !fullScreen;
@@ -197,6 +204,7 @@ void TFltkFormPeer::ApplyAfterShow() {
     SetWindowState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ", maximized);
   } else {
     // Nobody arranges windows: the geometry is ours to set, and top-most means raised.
+    if (fullScreen) PlaceFullScreen();
     if (form_.WindowState == wsMaximized && !fullScreen) {
       int x = 0, y = 0, w = 0, h = 0;
       Fl::screen_work_area(x, y, w, h, Fl::screen_num(window_->x(), window_->y()));

@@ -64,6 +64,8 @@ class TFltkFormPeer : public TFormPeerBase {
   void ApplyAfterShow();
   void SetIcon();
   void EmbedInto(HWND parent);
+  // Covers the monitors the toolkit's full-screen rule names.
+  void PlaceFullScreen();
   std::unique_ptr<TFltkFormWindow> window_;
   HWND embeddedIn_ = 0;  // the foreign window we were put into
   std::unique_ptr<TForeignParentWatch> parentWatch_;  // while embedded

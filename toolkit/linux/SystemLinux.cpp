@@ -1,5 +1,6 @@
 // The real operating-system services on Linux: X11 for the pointer and foreign windows, advisory
 // file locks for named mutexes, xdg-open for addresses.
+#include <FL/Fl.H>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -98,6 +99,19 @@ class TLinuxSystem : public TSystem {
   bool GetWindowRect(HWND window, TRect& rect) override {
     if (window == 0) return false;
     return QueryWindowRect(SystemDisplay(), Window(window), rect);
+  }
+
+  // FLTK's list of the X server's monitors (Xinerama), read afresh: monitors come and go.
+  std::vector<TRect> MonitorRects() override {
+    if (!SystemDisplay()) return {};
+    Fl::call_screen_init();
+    std::vector<TRect> monitors;
+    for (int i = 0; i < Fl::screen_count(); ++i) {
+      int x = 0, y = 0, w = 0, h = 0;
+      Fl::screen_xywh(x, y, w, h, i);
+      monitors.push_back({x, y, x + w, y + h});
+    }
+    return monitors;
   }
 
   // An advisory lock on a file named after the mutex and the display, in a folder of the user's

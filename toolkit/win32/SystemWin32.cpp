@@ -28,6 +28,19 @@ std::string SystemErrorText(DWORD error) {
   return length ? std::string(text, length) + " (error " + std::to_string(error) + ")" : "error " + std::to_string(error);
 }
 
+// Adds one monitor's rectangle to the list, the primary at its front.
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  auto& monitors = *reinterpret_cast<std::vector<TRect>*>(list);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  const TRect rect{int(r.left), int(r.top), int(r.right), int(r.bottom)};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) monitors.insert(monitors.begin(), rect);
+  else monitors.push_back(rect);
+  return TRUE;
+}
+
 class TWin32System : public TSystem {
  public:
   // The whole line as Windows hands it over, split by the screensaver's rule: the C runtime's
@@ -80,6 +93,12 @@ class TWin32System : public TSystem {
     if (!window || !IsWindow(window) || !::GetWindowRect(window, &r)) return false;
     rect = {int(r.left), int(r.top), int(r.right), int(r.bottom)};
     return true;
+  }
+
+  std::vector<TRect> MonitorRects() override {
+    std::vector<TRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
   }
 
   // The mutex is created owned; a second instance gets a handle as well, with

@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "EmbeddedResources.h"
 #include "Layout.h"
+#include "Monitors.h"
 #include "Win32Controls.h"
 #include "Win32GLView.h"
 #include "Win32Hints.h"
@@ -127,11 +128,8 @@ void TWin32FormPeer::ApplyPlacement() {
   }
   const HWND order = form_.FormStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
   if (WantsFullScreen(form_)) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoA(MonitorFromPoint(POINT{form_.Left, form_.Top}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& r = monitor.rcMonitor;
-    SetWindowPos(window_, order, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    const TRect r = FullScreenRect(form_);
+    SetWindowPos(window_, order, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
     return;
   }
   int width = 0, height = 0;
