@@ -1,3 +1,6 @@
+// A form's top-level window on FLTK and X11. Sections: the window (FLTK's events in) - the peer:
+// placing it (framed, full screen, in a foreign parent), what the window manager is asked, sizes
+// and frame extents - keyboard and pointer.
 #include "FltkFormPeer.h"
 
 #include <FL/Fl.H>

@@ -1,3 +1,6 @@
+// A form's top-level window on Win32. Sections: the window class and the peer's life - where the
+// window goes (framed, full screen, in a foreign parent) - showing, sizing and layout - focus
+// and keys - the foreign parent - window messages.
 #include "Win32FormPeer.h"
 
 #include <algorithm>
