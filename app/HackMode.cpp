@@ -86,6 +86,7 @@ int RunHackMode(const std::vector<std::string>& args) {
   Form1->Align = alClient;  // fills the daemon's window and follows its size
   Form1->ParentWindow = parent;
   Form1->SetBounds(0, 0, area.Right - area.Left, area.Bottom - area.Top);
+  Form1->GLSceneViewer1->Samples = options.Samples;
   Application->Guard([&] { Form1->StartClock(options.Text); });
 
   auto drawScene = Form1->GLSceneViewer1->OnRender;

@@ -12,7 +12,7 @@ std::string OptionName(const std::string& word) {
 }
 
 bool IsHackOption(const std::string& word) {
-  static const char* const kNames[] = {"root", "window-id", "text", "delay", "fps"};
+  static const char* const kNames[] = {"root", "window-id", "text", "delay", "samples", "fps"};
   const std::string name = OptionName(word);
   return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
 }
@@ -44,7 +44,7 @@ TProgramRequest ClassifyCommandLine(const std::vector<std::string>& args) {
   // In hack mode, where a value can't be --help (it follows its option), either one wins.
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string name = OptionName(args[i]);
-    if (name == "text" || name == "delay" || name == "window-id") {
+    if (name == "text" || name == "delay" || name == "samples" || name == "window-id") {
       ++i;  // its value, whatever it reads
       continue;
     }
@@ -76,12 +76,37 @@ std::string ParseHackOptions(const std::vector<std::string>& args, THackOptions&
       const std::optional<long> delay = ParseDelay(value);
       if (!delay) return word + " wants whole microseconds from 0 to 10000000, not \"" + value + "\"";
       options.DelayMicroseconds = *delay;
+    } else if (name == "samples") {
+      const std::optional<int> samples = ParseSamples(value);
+      if (!samples) return BadSamplesMessage(word, value);
+      options.Samples = *samples;
     } else {  // window-id
       options.WindowId = ParseWindowId(value);
       if (!options.WindowId) return "\"" + value + "\" is not a window id (decimal, or hex with 0x)";
     }
   }
   if (!options.Root && !options.WindowId) return "say where to draw: -root or -window-id ID";
+  return {};
+}
+
+std::optional<int> ParseSamples(const std::string& text) {
+  for (const char* allowed : {"0", "2", "4", "8"})
+    if (text == allowed) return allowed[0] - '0';
+  return std::nullopt;
+}
+
+std::string BadSamplesMessage(const std::string& option, const std::string& value) {
+  return option + " wants 0, 2, 4 or 8 samples a pixel, not \"" + value + "\"";
+}
+
+std::string FindSamplesAfterSwitches(const std::vector<std::string>& args, int& samples) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (OptionName(args[i]) != "samples") continue;
+    if (i + 1 >= args.size()) return args[i] + " needs a value";
+    const std::optional<int> value = ParseSamples(args[++i]);
+    if (!value) return BadSamplesMessage(args[i - 1], args[i]);
+    samples = *value;
+  }
   return {};
 }
 
@@ -131,18 +156,23 @@ std::string ProgramHelp(THelpSystem system) {
     help +=
         "\n"
         "As an XScreenSaver saver (\"hack\"):\n"
-        "  zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]\n"
+        "  zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-samples N] [-fps]\n"
         "  -root                draw into $XSCREENSAVER_WINDOW, or the root window when unset\n"
         "  -window-id ID        draw into window ID (decimal, or hex with 0x)\n"
         "  -text TEXT           the title for this run instead of the stored one\n"
         "  -delay MICROSECONDS  sleep after each frame (default 20000; 0: no pause)\n"
+        "  -samples N           smooth edges with N samples a pixel: 0 (none), 2, 4 (default) or 8\n"
         "  -fps                 show the frame rate\n"
         "  It ends on SIGTERM or SIGINT, or when its window goes away.\n";
   }
   help +=
       "\n"
       "  zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]\n"
+      "                         [--samples N]\n"
       "  zindleclock --help | --version\n"
+      "\n"
+      "Any of the switches may be followed by --samples N: smooth edges with N samples a pixel,\n"
+      "0 (none), 2, 4 (the default) or 8.\n"
       "\n"
       "Any other first argument counts as a screensaver switch: \"zindleclock --bogus\" alone shows\n"
       "the picture full screen, as one argument does.\n"
@@ -155,6 +185,6 @@ std::string ProgramHelp(THelpSystem system) {
                 "     snapshot that can't be rendered or written (one line on standard error says why)\n"
               : "  0  it ended normally, also for /p with a handle that names no window\n"
                 "  1  a snapshot that can't be rendered or written\n";
-  help += "  2  a bad --snapshot command line\n";
+  help += "  2  a bad --snapshot command line, or a bad --samples after a switch\n";
   return help;
 }

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenGL.h"
+
 // The frame delay of XScreenSaver's own GL savers: about 30 to 50 frames a second.
 inline constexpr long kDefaultHackDelayMicroseconds = 20000;
 inline constexpr long kMaxHackDelayMicroseconds = 10000000;
 
 inline constexpr char kHackUsage[] =
-    "usage: zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-fps]";
+    "usage: zindleclock -root | -window-id ID [-text TEXT] [-delay MICROSECONDS] [-samples N] [-fps]";
 
 enum class TProgramRequest {
   WindowsSwitches,  // /s, /c, /p ID, /a ID and the rest: the screensaver host decides
@@ -37,7 +39,18 @@ struct THackOptions {
   std::optional<std::string> Text;         // -text: the title for this run
   long DelayMicroseconds = kDefaultHackDelayMicroseconds;  // -delay: sleep after each frame
   bool ShowFps = false;                    // -fps
+  int Samples = kDefaultSamples;           // -samples: a pixel, for smooth edges
 };
+
+// A sample count as -samples and --samples take it: 0, 2, 4 or 8. None for anything else.
+std::optional<int> ParseSamples(const std::string& text);
+// What a bad sample count gets told, after the option's name.
+std::string BadSamplesMessage(const std::string& option, const std::string& value);
+
+// The screensaver switches may be followed by "--samples N" (or "-samples N") anywhere after the
+// first argument. Sets samples when it is there; returns "" or the message for a bad or missing
+// value.
+std::string FindSamplesAfterSwitches(const std::vector<std::string>& args, int& samples);
 
 // Reads a hack-mode command line. Returns "" on success, else the message for standard error
 // (without the program name or the usage line).

@@ -9,13 +9,14 @@
 #include "ClockSnapshot.h"
 #include "Diagnostics.h"
 #include "Fonts.h"
+#include "HackOptions.h"
 #include "PngFile.h"
 #include "PngWriter.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]";
+    "usage: zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS] [--samples N]";
 
 // "WxH" with two whole numbers. Whether the size can be had is for the PNG writer and the
 // renderer to say.
@@ -85,6 +86,10 @@ int RunSnapshotCommand(const std::vector<std::string>& words) {
       if (!ParseSeconds(value, &options.SceneTime))
         return Fail("bad scene time '" + value + "' (seconds, from 0 to " +
                     std::to_string(int(kMaxSnapshotSceneTime)) + ")");
+    } else if (option == "--samples") {
+      const std::optional<int> samples = ParseSamples(value);
+      if (!samples) return Fail(BadSamplesMessage(option, value));
+      options.Samples = *samples;
     } else {
       return Fail("unknown option '" + option + "'");
     }

@@ -1,4 +1,4 @@
-// zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS]
+// zindleclock --snapshot FILE.png [--size WxH] [--time HH:MM:SS] [--scene-time SECONDS] [--samples N]
 #pragma once
 
 #include <string>

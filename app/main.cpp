@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     case TProgramRequest::WindowsSwitches:
       break;
   }
+  if (std::string error = FindSamplesAfterSwitches(args, TGLViewControl::DefaultSamples); !error.empty()) {
+    ReportFatalError(error);
+    return 2;
+  }
 
   SetCommandLine(argc, argv);
   std::string error;

@@ -43,13 +43,13 @@ class TSnapshotSystem : public TSystem {
   int cursorCount_ = 0;
 };
 
-TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors)
+TOffscreenClock::TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors, int samples)
     : width_(width), height_(height) {
   if (width <= 0 || height <= 0) {
     error_ = "the picture's size must be positive";
     return;
   }
-  gl_ = TOffscreenGL::Create(width, height, &error_);
+  gl_ = TOffscreenGL::Create(width, height, samples, &error_);
   if (!gl_) return;
   gl_->MakeCurrent();
 
@@ -97,10 +97,12 @@ void TOffscreenClock::Render() {
 
 TSnapshot TOffscreenClock::Read() { return {width_, height_, gl_->ReadPixels()}; }
 
+int TOffscreenClock::Samples() const { return gl_->Samples(); }
+
 std::string RenderClockSnapshot(const TSnapshotOptions& options, TSnapshot* out) {
   if (!(options.SceneTime >= 0) || !std::isfinite(options.SceneTime)) return "the scene time must be 0 or more";
   if (!(options.StepRate > 0)) return "the step rate must be positive";
-  TOffscreenClock clock(options.Width, options.Height, options.Time);
+  TOffscreenClock clock(options.Width, options.Height, options.Time, {}, options.Samples);
   if (!clock.Error().empty()) return clock.Error();
   const long steps = std::lround(options.SceneTime * options.StepRate);
   for (long k = 0; k <= steps; ++k) clock.StepAt(double(k) / options.StepRate);

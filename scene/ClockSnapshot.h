@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenGL.h"
 #include "System.h"
 
 class TForm1;
@@ -25,8 +26,10 @@ class TOffscreenClock {
  public:
   // Creates the clock window as run mode "/s" at that time of day, sized as a full-screen window
   // of width x height would be: over the monitors given (in the picture's pixels), or as one
-  // monitor. On failure Error() says why and nothing else may be called.
-  TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors = {});
+  // monitor; with up to samples a pixel (TOffscreenGL::Create). On failure Error() says why and
+  // nothing else may be called.
+  TOffscreenClock(int width, int height, TTimeOfDay time, std::vector<TRect> monitors = {},
+                  int samples = kDefaultSamples);
   ~TOffscreenClock();
   TOffscreenClock(const TOffscreenClock&) = delete;
   TOffscreenClock& operator=(const TOffscreenClock&) = delete;
@@ -39,6 +42,8 @@ class TOffscreenClock {
   void Render();
   // Waits for the frame and reads it.
   TSnapshot Read();
+  // Samples a pixel the frames are drawn with (0: single-sampled).
+  int Samples() const;
 
  private:
   int width_, height_;
@@ -54,6 +59,7 @@ struct TSnapshotOptions {
   TTimeOfDay Time{10, 10, 30, 0};
   double SceneTime = 0;  // seconds
   double StepRate = 60;  // cadencer steps a second
+  int Samples = kDefaultSamples;  // a pixel, for smooth edges; 0: none
   // Called after the last step, before the frame is drawn (tools use it to pose the clock).
   std::function<void(TForm1&)> BeforeRender;
 };

@@ -99,8 +99,9 @@ TSystem& RealSystem();
 // the user closes it; the application's idle work goes on behind it (TBackend::ShowMessageBox).
 void RunMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon);
 // The backend's offscreen GL context of width x height (both positive; TOffscreenGL::Create
-// checks them); nullptr with a message in *error when none can be had.
-std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error);
+// checks them) with up to samples a pixel (0 or more); nullptr with a message in *error when none
+// can be had.
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, int samples, std::string* error);
 // Bytes of the character that begins at text[at] (at < text.size()) in the platform's narrow
 // encoding; at least 1 (TextCharacters.h cuts texts with it).
 size_t CharacterBytes(std::string_view text, size_t at);

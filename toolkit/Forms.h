@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenGL.h"     // kDefaultSamples
 #include "PlatformTypes.h"  // HWND
 #include "ScreenGeometry.h"
 
@@ -217,6 +218,11 @@ class TGLViewControl : public TWinControl {
   using TWinControl::TWinControl;
   ~TGLViewControl() override;
   std::function<void(int width, int height)> OnRender;
+  // Samples a pixel its window asks for, for smooth edges (0: none); read when the window is
+  // made. A GL that offers fewer gives what it has, down to none. New views start with
+  // DefaultSamples, which the program's command line may set before any form is made.
+  static inline int DefaultSamples = kDefaultSamples;
+  int Samples = DefaultSamples;
   // Called while the context is still current, before it goes away: when the view is destroyed,
   // and also when it or its form is hidden (a later show draws with a new context).
   std::function<void()> OnContextClosing;

@@ -1,8 +1,8 @@
 // Render benchmark: the clock scene drawn offscreen (EGL, no window) frame by frame.
 //
-//   bench_render [--frames N] [--snapshot DIR]
+//   bench_render [--frames N] [--samples N,N...] [--snapshot DIR]
 //
-// For each view size it creates the real clock window in run mode without a display (scene load
+// For each view size and each sample count (default 0 and 4: edges hard, then smooth) it creates the real clock window in run mode without a display (scene load
 // and the clock's start-up: title, font, hands, numerals), then steps its cadencer with a fake
 // counter that advances exactly 1/60 s a frame and draws. It prints start-up costs (scene load; the first
 // frame, which prepares the texture and builds the glyph sets) and, over the remaining frames,
@@ -47,24 +47,27 @@ double PercentileMs(std::vector<double> seconds, double fraction) {
 
 struct TRunResult {
   int width = 0, height = 0;
+  int samplesAsked = 0, samples = 0;  // a pixel: asked for, and drawn with
   std::string renderer;  // GL_RENDERER and GL_VERSION of the context
   double loadSeconds = 0, firstUpdateSeconds = 0, firstDrawSeconds = 0;
   std::vector<double> updateSeconds, drawSeconds;
 };
 
-bool RunSize(int width, int height, int frames, const std::string& snapshotDir, TRunResult* result,
+bool RunSize(int width, int height, int samples, int frames, const std::string& snapshotDir, TRunResult* result,
              std::string* error) {
   result->width = width;
   result->height = height;
+  result->samplesAsked = samples;
 
   // The real clock window in run mode: scene load and the clock's start-up.
   auto start = std::chrono::steady_clock::now();
-  TOffscreenClock clock(width, height, TTimeOfDay{10, 10, 30, 0});
+  TOffscreenClock clock(width, height, TTimeOfDay{10, 10, 30, 0}, {}, samples);
   result->loadSeconds = SecondsSince(start);
   if (!clock.Error().empty()) {
     *error = clock.Error();
     return false;
   }
+  result->samples = clock.Samples();
   result->renderer = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION));
 
@@ -94,7 +97,8 @@ bool RunSize(int width, int height, int frames, const std::string& snapshotDir, 
 
   if (!snapshotDir.empty()) {
     const std::string path =
-        (std::filesystem::path(snapshotDir) / ("bench-" + std::to_string(width) + "x" + std::to_string(height) + ".png"))
+        (std::filesystem::path(snapshotDir) / ("bench-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(samples) +
+                                     "samples.png"))
             .string();
     std::string pngError;
     if (!WritePng(path, width, height, clock.Read().RGBA, &pngError))
@@ -105,21 +109,28 @@ bool RunSize(int width, int height, int frames, const std::string& snapshotDir, 
   return true;
 }
 
+// "4", or "8->4" when the renderer gave fewer than asked.
+std::string SamplesText(const TRunResult& r) {
+  if (r.samples == r.samplesAsked) return std::to_string(r.samples);
+  return std::to_string(r.samplesAsked) + "->" + std::to_string(r.samples);
+}
+
 void PrintTable(const std::vector<TRunResult>& results, int frames) {
   std::printf("\nStart-up (ms)\n");
-  std::printf("%-11s %12s %14s %26s\n", "size", "window load", "first update", "first draw (texture+glyphs)");
+  std::printf("%-11s %8s %12s %14s %26s\n", "size", "samples", "window load", "first update",
+              "first draw (texture+glyphs)");
   for (const TRunResult& r : results)
-    std::printf("%4dx%-6d %12.2f %14.2f %26.2f\n", r.width, r.height, r.loadSeconds * 1000,
+    std::printf("%4dx%-6d %8s %12.2f %14.2f %26.2f\n", r.width, r.height, SamplesText(r).c_str(), r.loadSeconds * 1000,
                 r.firstUpdateSeconds * 1000, r.firstDrawSeconds * 1000);
 
   std::printf("\nPer frame over %d frames after the first (ms)\n", frames);
-  std::printf("%-11s %12s %12s %12s %12s %12s\n", "size", "update p50", "update p95", "draw p50", "draw p95",
+  std::printf("%-11s %8s %12s %12s %12s %12s %12s\n", "size", "samples", "update p50", "update p95", "draw p50", "draw p95",
               "frames/s");
   for (const TRunResult& r : results) {
     std::vector<double> total(r.updateSeconds.size());
     for (size_t i = 0; i < total.size(); ++i) total[i] = r.updateSeconds[i] + r.drawSeconds[i];
     const double medianTotalMs = PercentileMs(total, 0.5);
-    std::printf("%4dx%-6d %12.3f %12.3f %12.2f %12.2f %12.1f\n", r.width, r.height,
+    std::printf("%4dx%-6d %8s %12.3f %12.3f %12.2f %12.2f %12.1f\n", r.width, r.height, SamplesText(r).c_str(),
                 PercentileMs(r.updateSeconds, 0.5), PercentileMs(r.updateSeconds, 0.95),
                 PercentileMs(r.drawSeconds, 0.5), PercentileMs(r.drawSeconds, 0.95),
                 medianTotalMs > 0 ? 1000 / medianTotalMs : 0.0);
@@ -127,7 +138,7 @@ void PrintTable(const std::vector<TRunResult>& results, int frames) {
 }
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "bench_render: %s\nusage: bench_render [--frames N] [--snapshot DIR]\n", message);
+  std::fprintf(stderr, "bench_render: %s\nusage: bench_render [--frames N] [--samples N,N...] [--snapshot DIR]\n", message);
   return 2;
 }
 
@@ -135,6 +146,7 @@ int Usage(const char* message) {
 
 int main(int argc, char** argv) {
   int frames = 300;
+  std::vector<int> sampleCounts = {0, 4};
   std::string snapshotDir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -143,6 +155,17 @@ int main(int argc, char** argv) {
       const long value = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || value < 1 || value > 1000000) return Usage("--frames wants a whole number from 1 to 1000000");
       frames = int(value);
+    } else if (arg == "--samples" && i + 1 < argc) {
+      sampleCounts.clear();
+      for (const char* p = argv[++i];; ++p) {
+        char* end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p || value < 0 || value > 64 || (*end != ',' && *end != '\0'))
+          return Usage("--samples wants whole numbers from 0 to 64, with commas between");
+        sampleCounts.push_back(int(value));
+        p = end;
+        if (*p == '\0') break;
+      }
     } else if (arg == "--snapshot" && i + 1 < argc) {
       snapshotDir = argv[++i];
     } else {
@@ -157,15 +180,16 @@ int main(int argc, char** argv) {
 #endif
   InstallFontMatcher();
   std::vector<TRunResult> results;
-  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
-    TRunResult result;
-    std::string error;
-    if (!RunSize(width, height, frames, snapshotDir, &result, &error)) {
-      std::fprintf(stderr, "bench_render: %dx%d: %s\n", width, height, error.c_str());
-      return 1;
+  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}})
+    for (int samples : sampleCounts) {
+      TRunResult result;
+      std::string error;
+      if (!RunSize(width, height, samples, frames, snapshotDir, &result, &error)) {
+        std::fprintf(stderr, "bench_render: %dx%d, %d samples: %s\n", width, height, samples, error.c_str());
+        return 1;
+      }
+      results.push_back(std::move(result));
     }
-    results.push_back(std::move(result));
-  }
   std::printf("renderer: %s\n", results.front().renderer.c_str());
   PrintTable(results, frames);
   std::filesystem::remove_all(settings);

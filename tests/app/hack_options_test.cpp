@@ -50,6 +50,8 @@ TEST(CommandLine, EachCommandLineGoesWhereItBelongs) {
       {{"-delay", "0", "-root"}, R::HackMode},
       {{"-fps"}, R::HackMode},
       {{"-text", "x"}, R::HackMode},
+      {{"-samples", "8", "-root"}, R::HackMode},
+      {{"-root", "-samples", "--help"}, R::HackMode},  // a (bad) sample count, not a request
       {{"-root", "-bogus"}, R::HackMode},  // hack mode, which then refuses the option
       // The whole program's own requests.
       {{"--snapshot", "a.png"}, R::Snapshot},
@@ -73,6 +75,7 @@ TEST(HackOptions, OptionsAndTheirValues) {
     std::optional<std::string> text;
     long delay;
     bool fps;
+    int samples = 4;
   };
   const Case cases[] = {
       {{"-root"}, true, {}, {}, 20000, false},
@@ -91,6 +94,10 @@ TEST(HackOptions, OptionsAndTheirValues) {
       {{"-delay", "10000000", "-root"}, true, {}, {}, 10000000, false},
       {{"-root", "-delay", "5", "-delay", "7"}, true, {}, {}, 7, false},  // the last one counts
       {{"-root", "-window-id", "9"}, true, 9u, {}, 20000, false},
+      {{"-root", "-samples", "0"}, true, {}, {}, 20000, false, 0},
+      {{"-root", "--samples", "2"}, true, {}, {}, 20000, false, 2},
+      {{"-samples", "8", "-root"}, true, {}, {}, 20000, false, 8},
+      {{"-root", "-samples", "8", "-samples", "4"}, true, {}, {}, 20000, false, 4},
   };
   for (const Case& c : cases) {
     THackOptions options;
@@ -100,6 +107,7 @@ TEST(HackOptions, OptionsAndTheirValues) {
     EXPECT_EQ(options.Text, c.text) << Shown(c.args);
     EXPECT_EQ(options.DelayMicroseconds, c.delay) << Shown(c.args);
     EXPECT_EQ(options.ShowFps, c.fps) << Shown(c.args);
+    EXPECT_EQ(options.Samples, c.samples) << Shown(c.args);
   }
 }
 
@@ -116,6 +124,12 @@ TEST(HackOptions, MistakesAreNamed) {
       {{"-root", "-text"}, "-text needs a value"},
       {{"-root", "--delay"}, "--delay needs a value"},
       {{"-window-id"}, "-window-id needs a value"},
+      {{"-root", "-samples"}, "-samples needs a value"},
+      {{"-root", "-samples", "3"}, "-samples wants 0, 2, 4 or 8 samples a pixel, not \"3\""},
+      {{"-root", "--samples", "16"}, "--samples wants 0, 2, 4 or 8 samples a pixel, not \"16\""},
+      {{"-root", "-samples", "04"}, "-samples wants 0, 2, 4 or 8 samples a pixel, not \"04\""},
+      {{"-root", "-samples", ""}, "-samples wants 0, 2, 4 or 8 samples a pixel, not \"\""},
+      {{"-root", "-samples", "4x"}, "-samples wants 0, 2, 4 or 8 samples a pixel, not \"4x\""},
       {{"-root", "-delay", "-1"}, "-delay wants whole microseconds from 0 to 10000000, not \"-1\""},
       {{"-root", "-delay", "10000001"}, "-delay wants whole microseconds from 0 to 10000000, not \"10000001\""},
       {{"-root", "-delay", "2e4"}, "-delay wants whole microseconds from 0 to 10000000, not \"2e4\""},
@@ -178,6 +192,33 @@ TEST(HackOptions, TheWindowToDrawInto) {
   }
 }
 
+// After the screensaver switches, --samples sets the views' samples; the switches keep their
+// places (the mode letter first, the window handle second).
+TEST(HackOptions, SamplesAfterTheScreensaverSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    int samples;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, 4, ""},
+      {{"/s"}, 4, ""},
+      {{"/s", "--samples", "0"}, 0, ""},
+      {{"/p", "1234", "--samples", "8"}, 8, ""},
+      {{"/c", "-samples", "2"}, 2, ""},
+      {{"--samples", "8"}, 4, ""},  // the first argument is the switch, whatever it reads
+      {{"/s", "--samples", "8", "--samples", "2"}, 2, ""},
+      {{"/s", "--samples"}, 4, "--samples needs a value"},
+      {{"/s", "--samples", "5"}, 4, "--samples wants 0, 2, 4 or 8 samples a pixel, not \"5\""},
+      {{"/s", "--samples", "x", "--samples", "2"}, 4, "--samples wants 0, 2, 4 or 8 samples a pixel, not \"x\""},
+  };
+  for (const Case& c : cases) {
+    int samples = 4;
+    EXPECT_EQ(FindSamplesAfterSwitches(c.args, samples), c.message) << Shown(c.args);
+    EXPECT_EQ(samples, c.samples) << Shown(c.args);
+  }
+}
+
 // Each system's --help tells the command lines that system answers, and none it does not.
 TEST(ProgramHelp, TellsWhatEachSystemAnswers) {
   struct Case {
@@ -188,11 +229,13 @@ TEST(ProgramHelp, TellsWhatEachSystemAnswers) {
       {THelpSystem::X11,
        {"zindleclock /s", "zindleclock /p WINDOW-ID", "nothing to change on Linux", "-root | -window-id ID",
         "-delay MICROSECONDS", "-fps", "--snapshot FILE.png", "--help | --version", "Exit status",
-        "InputOnly", "X server that goes away", "2  a bad --snapshot command line"},
+        "InputOnly", "X server that goes away", "2  a bad --snapshot command line", "-samples N",
+        "followed by --samples N"},
        {"system's screensaver password"}},
       {THelpSystem::Windows,
        {"zindleclock /s", "zindleclock /p WINDOW-ID", "system's screensaver password change",
-        "--snapshot FILE.png", "--help | --version", "Exit status", "2  a bad --snapshot command line"},
+        "--snapshot FILE.png", "--help | --version", "Exit status", "2  a bad --snapshot command line",
+        "followed by --samples N", "[--samples N]"},
        {"Linux", "XScreenSaver", "-root", "-window-id", "-delay", "-fps", "SIGTERM", "InputOnly", "X server"}},
   };
   for (const Case& c : cases) {

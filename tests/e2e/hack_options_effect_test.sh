@@ -63,6 +63,30 @@ note "-fps: $WHITE white figures on $DARK dark pixels in the corner; none withou
 kill "$fps" "$nofps"
 wait "$fps" "$nofps" 2>/dev/null || true
 
+# ---- -samples: smooth edges on screen ----
+# Where gold or black meets the sky a pixel that mixes them is pale and greyish: bright, with
+# little saturation. The sky and the gold are saturated and the shadows dark, so hard edges give
+# next to none. Both clocks run at the same time and show much the same picture.
+count_mixed() {
+  /usr/bin/convert "$1" -crop "$2" +repage \
+    -fx "(max(r,max(g,b)) > 0.45 && (max(r,max(g,b)) - min(r,min(g,b))) < 0.3 * max(r,max(g,b))) ? 1 : 0" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+start_another hard -window-id "$left" -samples 0 -delay 100000
+hard=$CLOCK_PID
+start_another smooth -window-id "$right" -samples 4 -delay 100000
+smooth=$CLOCK_PID
+poll 10 has_child "$left" 400x300 && poll 10 has_child "$right" 400x300 || fail "the clocks did not go into their windows"
+edges_smooth() {
+  screenshot "$E2E_DIR/samples.png"
+  HARD=$(count_mixed "$E2E_DIR/samples.png" 400x300+0+0) SMOOTH=$(count_mixed "$E2E_DIR/samples.png" 400x300+500+0)
+  ((SMOOTH > 2 * HARD + 50))
+}
+poll 20 edges_smooth || fail "-samples 4 draws no smoother edges than -samples 0 ($SMOOTH mixed pixels against $HARD)"
+note "-samples: $SMOOTH mixed pixels at the edges with 4 samples, $HARD with none"
+kill "$hard" "$smooth"
+wait "$hard" "$smooth" 2>/dev/null || true
+
 # ---- One side of the window changes ----
 start_another fast -window-id "$left" -delay 0
 fast=$CLOCK_PID

@@ -326,7 +326,8 @@ class SkyDrawing : public testing::Test {
 
   void SetUp() override {
     std::string error;
-    gl_ = TOffscreenGL::Create(kSize, kSize, &error);
+    // Single-sampled: the depth buffer is read back, which a multisampled one can't be.
+    gl_ = TOffscreenGL::Create(kSize, kSize, 0, &error);
     if (!gl_) GTEST_SKIP() << "no offscreen OpenGL: " << error;
     gl_->MakeCurrent();
   }

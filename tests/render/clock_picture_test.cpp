@@ -203,4 +203,43 @@ TEST_F(ClockPicture, OddTitlesDrawWithoutFault) {
   EXPECT_TRUE(changed(wide, kW - 1));
 }
 
+// The hour hand turned to two o'clock against the sky: along each row through its upper edge the
+// sky gives way to gold. With samples a pixel the edge pixels mix the two; without, each pixel is
+// one or the other.
+TEST_F(ClockPicture, SamplesBlendAGoldEdgeIntoTheSky) {
+  struct TCase {
+    int samples;
+    bool blends;
+  };
+  for (const TCase c : {TCase{0, false}, TCase{4, true}}) {
+    SCOPED_TRACE("samples " + std::to_string(c.samples));
+    TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0}, {}, c.samples);
+    ASSERT_EQ(clock.Error(), "");
+    TForm1& form = clock.Form();
+    clock.StepAt(0);
+    FaceTheCamera(form);
+    form.hh->SetRollAngle(-60);  // two o'clock: a long edge at a slant
+    form.mm->SetRollAngle(90);   // the others at nine, out of the way
+    form.ss->SetRollAngle(90);
+    clock.Render();
+    const TSnapshot s = clock.Read();
+    // From points on the hand's middle line, well clear of the axle and the tip, walk left across
+    // its upper edge: past the gold, the first pixel is sky or a mix of the two.
+    int rows = 0, blendedRows = 0, lastRow = -1;
+    for (double along = 0.35; along <= 0.8; along += 0.002) {
+      const TPixelPos p = ProjectFromFront(form, kWidth, kHeight, along * 0.866, along * 0.5, 0);
+      if (p.Y == lastRow) continue;
+      lastRow = p.Y;
+      ASSERT_TRUE(PixelAt(s, p.X, p.Y).Gold()) << p.X << "," << p.Y;
+      int x = p.X;
+      while (x > 0 && PixelAt(s, x, p.Y).Gold()) --x;
+      ++rows;
+      if (!PixelAt(s, x, p.Y).SkyBlue()) ++blendedRows;
+    }
+    ASSERT_GE(rows, 15);
+    if (c.blends) EXPECT_GT(blendedRows, rows / 3) << blendedRows << " of " << rows;
+    else EXPECT_EQ(blendedRows, 0) << rows << " rows";
+  }
+}
+
 }  // namespace

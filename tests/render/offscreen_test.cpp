@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "OffscreenFramebuffer.h"
 #include "OffscreenGL.h"
 #include "TestEnvironment.h"
 
@@ -242,6 +243,96 @@ TEST(OffscreenGL, TwoLiveContextsKeepTheirOwnPictures) {
   glClearColor(0, 1, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_EQ(PixelAt(*second, second->ReadPixels(), 1, 1), (TRgba{0, 255, 0, 255}));
+}
+
+// --- Multisampling -----------------------------------------------------------------------------
+
+// A white triangle on black whose long edge runs at a slant, drawn into a 32x32 picture; the
+// scissor test is left on (over everything) as drawing code may leave it. Returns how many pixels
+// are neither black nor white (by more than a rounding step).
+int InBetweenPixels(TOffscreenGL& gl) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor3f(1, 1, 1);
+  glBegin(GL_TRIANGLES);
+  glVertex2f(-0.9f, -0.9f);
+  glVertex2f(0.9f, -0.9f);
+  glVertex2f(-0.9f, 0.37f);  // slope 0.7: its edge cuts pixels at every fraction
+  glEnd();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, gl.Width(), gl.Height());
+  const auto pixels = gl.ReadPixels();
+  glDisable(GL_SCISSOR_TEST);
+  int between = 0;
+  for (int y = 0; y < gl.Height(); ++y)
+    for (int x = 0; x < gl.Width(); ++x) {
+      const TRgba p = PixelAt(gl, pixels, x, y);
+      if (p[0] > 2 && p[0] < 253) ++between;
+    }
+  return between;
+}
+
+GLint MostSamples() {
+  auto probe = CreateOrFail(4, 4);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  return most;
+}
+
+TEST(OffscreenGL, SmoothsEdgesWithSamplesAndLeavesThemHardWithout) {
+  const GLint most = MostSamples();
+  if (most < 4) GTEST_SKIP() << "the renderer multisamples at most " << most;
+  struct TCase {
+    int asked, drawn;
+  };
+  // More than the renderer's most gives its most.
+  for (const TCase c : {TCase{0, 0}, {2, 2}, {4, 4}, {most + 1, most}, {1000, most}}) {
+    SCOPED_TRACE("samples " + std::to_string(c.asked));
+    std::string error;
+    auto gl = TOffscreenGL::Create(32, 32, c.asked, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    EXPECT_EQ(gl->Samples(), c.drawn);
+    // The slanted edge cuts some 30 pixels, the upright and the level one another 28 each; with
+    // samples most of them blend.
+    const int between = InBetweenPixels(*gl);
+    if (c.drawn == 0) EXPECT_EQ(between, 0);
+    else EXPECT_GE(between, 13);
+  }
+}
+
+TEST(OffscreenGL, WithoutMultisamplingInTheRendererDrawsSingleSampled) {
+  TOffscreenFramebuffer::HideMultisampling(true);
+  std::string error;
+  auto gl = TOffscreenGL::Create(32, 32, 4, &error);
+  TOffscreenFramebuffer::HideMultisampling(false);
+  ASSERT_NE(gl, nullptr) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(gl->Samples(), 0);
+  EXPECT_EQ(InBetweenPixels(*gl), 0);
+  // It still draws: the triangle's middle is white, the corner black.
+  const auto pixels = gl->ReadPixels();
+  EXPECT_EQ(PixelAt(*gl, pixels, 8, 24), (TRgba{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(*gl, pixels, 30, 1), (TRgba{0, 0, 0, 255}));
+}
+
+TEST(OffscreenGL, ReadingAMultisampledPictureLeavesItToDrawOn) {
+  auto gl = CreateOrFail(8, 8);  // the default: multisampled where the renderer can
+  ASSERT_NE(gl, nullptr);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(PixelAt(*gl, gl->ReadPixels(), 2, 2), (TRgba{255, 0, 0, 255}));
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // A scissor box the drawing code left on limits its drawing, not what is read.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  EXPECT_EQ(PixelAt(*gl, gl->ReadPixels(), 2, 2), (TRgba{0, 0, 255, 255}));
+  glDisable(GL_SCISSOR_TEST);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

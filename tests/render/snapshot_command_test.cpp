@@ -60,6 +60,21 @@ TEST_F(SnapshotCommand, AtSceneTimeZeroTheClockIsEdgeOnAndLaterTurnsToUs) {
   EXPECT_GT(turned, 3 * edgeOn) << edgeOn << " vs " << turned;
 }
 
+// With samples the clock's edges blend into the sky: more pixels are neither sky nor gold.
+TEST_F(SnapshotCommand, SamplesSmoothTheEdges) {
+  auto blended = [](const TSnapshot& s) {
+    int n = 0;
+    for (int y = 0; y < s.Height; ++y)
+      for (int x = 0; x < s.Width; ++x) n += !PixelAt(s, x, y).SkyBlue() && !PixelAt(s, x, y).Gold();
+    return n;
+  };
+  const int hard = blended(Shoot("--scene-time 7.85 --samples 0"));
+  const int smooth = blended(Shoot("--scene-time 7.85"));  // 4 by default
+  const int smoother = blended(Shoot("--scene-time 7.85 --samples 8"));
+  EXPECT_GT(smooth, hard + 50) << hard << " vs " << smooth;
+  EXPECT_GT(smoother, hard + 50) << hard << " vs " << smoother;
+}
+
 TEST_F(SnapshotCommand, SkyIsBlueWhileTheSunIsHighAndBlackFarBelowTheHorizon) {
   struct Case { const char* time; bool blue; };
   for (const Case& c : {Case{"0", true}, Case{"31.4", false}}) {
@@ -107,6 +122,8 @@ TEST_F(SnapshotCommand, BadInputGetsAClearMessage) {
       {"x.png --scene-time -1", 2, "bad scene time '-1' (seconds, from 0 to 3600)"},
       {"x.png --scene-time", 2, "--scene-time needs a value"},
       {"x.png --frobnicate 1", 2, "unknown option '--frobnicate'"},
+      {"x.png --samples 3", 2, "--samples wants 0, 2, 4 or 8 samples a pixel, not \"3\""},
+      {"x.png --samples", 2, "--samples needs a value"},
       {"/nonexistent-folder/x.png --size 8x8", 1, "/nonexistent-folder/x.png"},
   };
   for (const Case& c : cases) {

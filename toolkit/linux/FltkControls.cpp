@@ -178,7 +178,7 @@ class TFltkButton : public Fl_Button, public TControlLink {
 
 Fl_Widget* NewWidgetFor(TControl& control) {
   const int x = control.Left, y = control.Top, w = std::max(1, control.Width), h = std::max(1, control.Height);
-  if (dynamic_cast<TGLViewControl*>(&control)) return new TFltkGLView(x, y, w, h);
+  if (auto* view = dynamic_cast<TGLViewControl*>(&control)) return new TFltkGLView(x, y, w, h, view->Samples);
   if (dynamic_cast<TButton*>(&control)) return new TFltkButton(x, y, w, h);
   if (dynamic_cast<TEdit*>(&control)) return new TFltkEdit(x, y, w, h);
   if (dynamic_cast<TImage*>(&control)) return new TFltkImage(x, y, w, h);

@@ -32,9 +32,23 @@ void DisableSwapWait() {
     mesa(0);
 }
 
+// The GLX attributes of a double-buffered RGB visual with a depth buffer and that many samples.
+std::vector<int> MultisampleAttributes(int samples) {
+  return {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 1,
+          GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples, None};
+}
+
 }  // namespace
 
-TFltkGLView::TFltkGLView(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {
+TFltkGLView::TFltkGLView(int x, int y, int w, int h, int samples) : Fl_Gl_Window(x, y, w, h) {
+  // The most samples up to those asked that a visual has; else none.
+  for (int tried = samples; tried >= 2; tried /= 2) {
+    std::vector<int> attributes = MultisampleAttributes(tried);
+    if (!can_do(attributes.data())) continue;
+    attributes_ = std::move(attributes);
+    mode(attributes_.data());
+    return;
+  }
   mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
 }
 
@@ -43,6 +57,7 @@ TFltkGLView::~TFltkGLView() { CloseContext(); }
 void TFltkGLView::draw() {
   if (!context_valid()) {
     DisableSwapWait();
+    if (!attributes_.empty()) glEnable(GL_MULTISAMPLE);
     contextOpen_ = true;
   }
   auto* view = dynamic_cast<TGLViewControl*>(LinkedControl());

@@ -1,16 +1,19 @@
 // The OpenGL surface behind a TGLViewControl: a double-buffered RGB window with a depth buffer,
-// living as a child window of the form, that draws through the control's OnRender.
+// multisampled where the X server offers it, living as a child window of the form, that draws
+// through the control's OnRender.
 #pragma once
 
 #include <FL/Fl_Gl_Window.H>
 
 #include <exception>
+#include <vector>
 
 #include "FltkControls.h"
 
 class TFltkGLView : public Fl_Gl_Window, public TControlLink {
  public:
-  TFltkGLView(int x, int y, int w, int h);
+  // samples: a pixel, as TGLViewControl::Samples asks; fewer where the server has no such visual.
+  TFltkGLView(int x, int y, int w, int h, int samples);
   ~TFltkGLView() override;
 
   void draw() override;
@@ -26,5 +29,6 @@ class TFltkGLView : public Fl_Gl_Window, public TControlLink {
   bool WindowLost();
   void CloseContext();
   bool contextOpen_ = false;  // a context exists that the control has drawn with
+  std::vector<int> attributes_;  // FLTK keeps a pointer to the visual's attribute list
 };
 

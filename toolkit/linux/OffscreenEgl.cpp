@@ -100,24 +100,22 @@ bool AcquireDisplay(std::string* error) {
   return false;
 }
 
-class TOffscreenEgl final : public TOffscreenGL {
+class TOffscreenEgl final : public TFramebufferOffscreenGL {
  public:
-  TOffscreenEgl(int width, int height) : TOffscreenGL(width, height) {}
+  TOffscreenEgl(int width, int height, int samples) : TFramebufferOffscreenGL(width, height, samples) {}
   ~TOffscreenEgl() override;
 
   bool Initialize(std::string* error);
-  void MakeCurrent() override;
-  std::vector<std::uint8_t> ReadPixels() override;
 
  private:
+  void MakeContextCurrent() override { eglMakeCurrent(display_, surface_, surface_, context_); }
+  bool ContextIsCurrent() const override { return eglGetCurrentContext() == context_; }
   bool ChooseConfig(EGLint surfaceType, EGLConfig* config);
   bool CreateContext(EGLConfig config);
-  bool CreateFramebuffer(std::string* error);
 
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;  // only on the pbuffer route
-  TOffscreenFramebuffer framebuffer_;
 };
 
 TOffscreenEgl::~TOffscreenEgl() {
@@ -206,31 +204,14 @@ bool TOffscreenEgl::Initialize(std::string* error) {
       return false;
     }
   }
-  if (!CreateFramebuffer(error)) return false;
-  glViewport(0, 0, Width(), Height());
-  return true;
-}
-
-bool TOffscreenEgl::CreateFramebuffer(std::string* error) {
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
-  if (framebuffer_.Create(loader, Width(), Height(), error)) return true;
-  return framebuffer_.NotOffered() && surface_ != EGL_NO_SURFACE;  // the pbuffer will do
-}
-
-void TOffscreenEgl::MakeCurrent() {
-  eglMakeCurrent(display_, surface_, surface_, context_);
-  framebuffer_.Bind();
-}
-
-std::vector<std::uint8_t> TOffscreenEgl::ReadPixels() {
-  if (eglGetCurrentContext() != context_) MakeCurrent();
-  return framebuffer_.Read(Width(), Height());
+  return CreateFramebuffer(loader, surface_ != EGL_NO_SURFACE, error);  // the pbuffer may stand in
 }
 
 }  // namespace
 
-std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error) {
-  auto gl = std::make_unique<TOffscreenEgl>(width, height);
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, int samples, std::string* error) {
+  auto gl = std::make_unique<TOffscreenEgl>(width, height, samples);
   if (!gl->Initialize(error)) return nullptr;
   return gl;
 }

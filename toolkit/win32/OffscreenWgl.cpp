@@ -32,23 +32,21 @@ bool RegisterWindowClass() {
   return registered;
 }
 
-class TOffscreenWgl final : public TOffscreenGL {
+class TOffscreenWgl final : public TFramebufferOffscreenGL {
  public:
-  TOffscreenWgl(int width, int height) : TOffscreenGL(width, height) {}
+  TOffscreenWgl(int width, int height, int samples) : TFramebufferOffscreenGL(width, height, samples) {}
   ~TOffscreenWgl() override;
 
   bool Initialize(std::string* error);
-  void MakeCurrent() override;
-  std::vector<std::uint8_t> ReadPixels() override;
 
  private:
+  void MakeContextCurrent() override { wglMakeCurrent(dc_, context_); }
+  bool ContextIsCurrent() const override { return wglGetCurrentContext() == context_; }
   bool CreateContext(std::string* error);
-  bool CreateFramebuffer(std::string* error);
 
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
-  TOffscreenFramebuffer framebuffer_;
 };
 
 TOffscreenWgl::~TOffscreenWgl() {
@@ -93,32 +91,17 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
   return true;
 }
 
-bool TOffscreenWgl::CreateFramebuffer(std::string* error) {
+bool TOffscreenWgl::Initialize(std::string* error) {
+  if (!CreateContext(error)) return false;
   // opengl32.dll exports framebuffer objects only through wglGetProcAddress.
   const auto loader = [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); };
-  return framebuffer_.Create(loader, Width(), Height(), error);
-}
-
-bool TOffscreenWgl::Initialize(std::string* error) {
-  if (!CreateContext(error) || !CreateFramebuffer(error)) return false;
-  glViewport(0, 0, Width(), Height());
-  return true;
-}
-
-void TOffscreenWgl::MakeCurrent() {
-  wglMakeCurrent(dc_, context_);
-  framebuffer_.Bind();
-}
-
-std::vector<std::uint8_t> TOffscreenWgl::ReadPixels() {
-  if (wglGetCurrentContext() != context_) MakeCurrent();
-  return framebuffer_.Read(Width(), Height());
+  return CreateFramebuffer(loader, false, error);
 }
 
 }  // namespace
 
-std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, std::string* error) {
-  auto gl = std::make_unique<TOffscreenWgl>(width, height);
+std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, int samples, std::string* error) {
+  auto gl = std::make_unique<TOffscreenWgl>(width, height, samples);
   if (!gl->Initialize(error)) return nullptr;
   return gl;
 }

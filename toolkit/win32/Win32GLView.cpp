@@ -6,8 +6,11 @@
 #include "DrawErrors.h"
 #include "Diagnostics.h"
 #include "Win32FormPeer.h"
+#include "Win32PixelFormat.h"
 
 namespace {
+
+constexpr GLenum kMultisample = 0x809D;  // GL 1.3; Windows' gl.h stops at 1.1
 
 // Frames go out as fast as they are drawn, never waiting for the vertical retrace. Needs the
 // context current.
@@ -15,20 +18,6 @@ void DisableSwapWait() {
   using SwapInterval = BOOL(WINAPI*)(int);
   if (auto set = reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
     set(0);
-}
-
-bool SetGLPixelFormat(HDC dc) {
-  if (GetPixelFormat(dc) > 0) return true;  // a window takes a pixel format once
-  PIXELFORMATDESCRIPTOR format{};
-  format.nSize = sizeof(format);
-  format.nVersion = 1;
-  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  format.iPixelType = PFD_TYPE_RGBA;
-  format.cColorBits = 24;
-  format.cDepthBits = 24;
-  format.iLayerType = PFD_MAIN_PLANE;
-  const int index = ChoosePixelFormat(dc, &format);
-  return index > 0 && SetPixelFormat(dc, index, &format);
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ bool TWin32GLView::MakeCurrent() {
   if (!window) return false;
   if (!dc_) {
     dc_ = GetDC(window);  // the form's class has its own device context: kept for the window's life
-    if (!dc_ || !SetGLPixelFormat(dc_)) {
+    if (!dc_ || !SetViewPixelFormat(dc_, static_cast<TGLViewControl&>(control_).Samples, &multisampled_)) {
       ReportDiagnostic("OpenGL: no pixel format for the view (error " + std::to_string(GetLastError()) + ")");
       return false;
     }
@@ -76,6 +65,7 @@ bool TWin32GLView::MakeCurrent() {
       return false;
     }
     DisableSwapWait();
+    if (multisampled_) glEnable(kMultisample);
     return true;
   }
   return wglMakeCurrent(dc_, context_) != FALSE;

@@ -27,5 +27,6 @@ class TWin32GLView : public TWin32ControlPeer {
 
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
+  bool multisampled_ = false;  // its window's pixel format has samples
 };
 
