@@ -2,7 +2,8 @@
 //
 //   bench_render [--frames N] [--samples N,N...] [--snapshot DIR]
 //
-// For each view size and each sample count (default 0 and 4: edges hard, then smooth) it creates the real clock window in run mode without a display (scene load
+// For each view size (one 1920 x 1080 monitor, one 1280 x 720, and two monitors side by side:
+// 1920 x 1080 and 1280 x 1024, a whole clock on each) and each sample count (default 0 and 4: edges hard, then smooth) it creates the real clock window in run mode without a display (scene load
 // and the clock's start-up: title, font, hands, numerals), then steps its cadencer with a fake
 // counter that advances exactly 1/60 s a frame and draws. It prints start-up costs (scene load; the first
 // frame, which prepares the texture and builds the glyph sets) and, over the remaining frames,
@@ -47,21 +48,23 @@ double PercentileMs(std::vector<double> seconds, double fraction) {
 
 struct TRunResult {
   int width = 0, height = 0;
+  int monitors = 1;
   int samplesAsked = 0, samples = 0;  // a pixel: asked for, and drawn with
   std::string renderer;  // GL_RENDERER and GL_VERSION of the context
   double loadSeconds = 0, firstUpdateSeconds = 0, firstDrawSeconds = 0;
   std::vector<double> updateSeconds, drawSeconds;
 };
 
-bool RunSize(int width, int height, int samples, int frames, const std::string& snapshotDir, TRunResult* result,
-             std::string* error) {
+bool RunSize(int width, int height, const std::vector<TRect>& monitors, int samples, int frames,
+             const std::string& snapshotDir, TRunResult* result, std::string* error) {
   result->width = width;
   result->height = height;
+  result->monitors = monitors.empty() ? 1 : int(monitors.size());
   result->samplesAsked = samples;
 
   // The real clock window in run mode: scene load and the clock's start-up.
   auto start = std::chrono::steady_clock::now();
-  TOffscreenClock clock(width, height, TTimeOfDay{10, 10, 30, 0}, {}, samples);
+  TOffscreenClock clock(width, height, TTimeOfDay{10, 10, 30, 0}, monitors, samples);
   result->loadSeconds = SecondsSince(start);
   if (!clock.Error().empty()) {
     *error = clock.Error();
@@ -109,6 +112,12 @@ bool RunSize(int width, int height, int samples, int frames, const std::string& 
   return true;
 }
 
+// "1920x1080", or "3200x1080/2" for a picture over two monitors.
+std::string SizeText(const TRunResult& r) {
+  const std::string size = std::to_string(r.width) + "x" + std::to_string(r.height);
+  return r.monitors > 1 ? size + "/" + std::to_string(r.monitors) : size;
+}
+
 // "4", or "8->4" when the renderer gave fewer than asked.
 std::string SamplesText(const TRunResult& r) {
   if (r.samples == r.samplesAsked) return std::to_string(r.samples);
@@ -117,20 +126,20 @@ std::string SamplesText(const TRunResult& r) {
 
 void PrintTable(const std::vector<TRunResult>& results, int frames) {
   std::printf("\nStart-up (ms)\n");
-  std::printf("%-11s %8s %12s %14s %26s\n", "size", "samples", "window load", "first update",
+  std::printf("%-13s %8s %12s %14s %26s\n", "size/monitors", "samples", "window load", "first update",
               "first draw (texture+glyphs)");
   for (const TRunResult& r : results)
-    std::printf("%4dx%-6d %8s %12.2f %14.2f %26.2f\n", r.width, r.height, SamplesText(r).c_str(), r.loadSeconds * 1000,
+    std::printf("%-13s %8s %12.2f %14.2f %26.2f\n", SizeText(r).c_str(), SamplesText(r).c_str(), r.loadSeconds * 1000,
                 r.firstUpdateSeconds * 1000, r.firstDrawSeconds * 1000);
 
   std::printf("\nPer frame over %d frames after the first (ms)\n", frames);
-  std::printf("%-11s %8s %12s %12s %12s %12s %12s\n", "size", "samples", "update p50", "update p95", "draw p50", "draw p95",
+  std::printf("%-13s %8s %12s %12s %12s %12s %12s\n", "size/monitors", "samples", "update p50", "update p95", "draw p50", "draw p95",
               "frames/s");
   for (const TRunResult& r : results) {
     std::vector<double> total(r.updateSeconds.size());
     for (size_t i = 0; i < total.size(); ++i) total[i] = r.updateSeconds[i] + r.drawSeconds[i];
     const double medianTotalMs = PercentileMs(total, 0.5);
-    std::printf("%4dx%-6d %8s %12.3f %12.3f %12.2f %12.2f %12.1f\n", r.width, r.height, SamplesText(r).c_str(),
+    std::printf("%-13s %8s %12.3f %12.3f %12.2f %12.2f %12.1f\n", SizeText(r).c_str(), SamplesText(r).c_str(),
                 PercentileMs(r.updateSeconds, 0.5), PercentileMs(r.updateSeconds, 0.95),
                 PercentileMs(r.drawSeconds, 0.5), PercentileMs(r.drawSeconds, 0.95),
                 medianTotalMs > 0 ? 1000 / medianTotalMs : 0.0);
@@ -180,11 +189,16 @@ int main(int argc, char** argv) {
 #endif
   InstallFontMatcher();
   std::vector<TRunResult> results;
-  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}})
+  struct TView {
+    int width, height;
+    std::vector<TRect> monitors;  // none: one monitor
+  };
+  const TView views[] = {{1920, 1080, {}}, {1280, 720, {}}, {3200, 1080, {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}}};
+  for (const auto& [width, height, monitors] : views)
     for (int samples : sampleCounts) {
       TRunResult result;
       std::string error;
-      if (!RunSize(width, height, samples, frames, snapshotDir, &result, &error)) {
+      if (!RunSize(width, height, monitors, samples, frames, snapshotDir, &result, &error)) {
         std::fprintf(stderr, "bench_render: %dx%d, %d samples: %s\n", width, height, samples, error.c_str());
         return 1;
       }
