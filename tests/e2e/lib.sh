@@ -99,6 +99,31 @@ CONF
 # The monitors as the X server reports them, one "WxH+X+Y" a line.
 monitors() { xdpyinfo -ext XINERAMA | awk '/head #/ { split($5, at, ","); print $3 "+" at[1] "+" at[2] }'; }
 
+# Whether $E2E_DIR/screen.png shows a whole clock on the monitor WxH+X+Y: sky at its top corners and
+# at the middle of its sides, and the hands (gold, or dark where they turn from the light) within
+# 3 % of its size around its centre, where one picture stretched over several monitors would show
+# only sky. Sets $why when it doesn't. The day passes in seconds: the check must hold early on.
+whole_clock_on() {
+  local w h x y cx cy r hands point
+  IFS='x+' read -r w h x y <<<"$1"
+  # Below the middle the sky pales towards the horizon.
+  for point in "$((x + 3)) $((y + 3))" "$((x + w - 4)) $((y + 3))" "$((x + 3)) $((y + h / 2))" \
+               "$((x + w - 4)) $((y + h / 2))"; do
+    pixel "$E2E_DIR/screen.png" $point | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
+      { why="no sky at $point on $1: $(pixel "$E2E_DIR/screen.png" $point)"; return 1; }
+  done
+  cx=$((x + w / 2)) cy=$((y + h / 2)) r=$((w * 3 / 100))
+  hands=$(/usr/bin/convert "$E2E_DIR/screen.png" -crop "$((2 * r))x$((2 * r))+$((cx - r))+$((cy - r))" +repage \
+    -fx "(b > 150/255 && b > r + 40/255) ? 0 : 1" -format "%[fx:mean*w*h]" info:)
+  awk -v n="$hands" 'BEGIN { exit !(n >= 20) }' || { why="no axle near the centre of $1 (only sky)"; return 1; }
+}
+
+every_monitor_shows_a_clock() {
+  local monitor
+  screenshot "$E2E_DIR/screen.png"
+  for monitor in $(monitors | sort -u); do whole_clock_on "$monitor" || return 1; done
+}
+
 # Starts the clock in the background with the given arguments; sets CLOCK_PID.
 start_clock() {
   "$CLOCK" "$@" >"$E2E_DIR/clock.out" 2>"$E2E_DIR/clock.err" &
