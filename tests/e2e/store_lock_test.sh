@@ -120,7 +120,7 @@ start_clock /s
 first=$CLOCK_PID
 wait_window "3D Zindle Clock 2" >/dev/null
 exec 3> "$E2E_DIR/display2"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$E2E_DIR/xvfb2.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset >"$E2E_DIR/xvfb2.log" 2>&1 &
 E2E_PIDS+=($!)
 exec 3>&-
 for i in $(seq 100); do [ -s "$E2E_DIR/display2" ] && break; sleep 0.1; done

@@ -120,7 +120,7 @@ void TFltkFormPeer::WindowPropertiesChanged() {
     ApplyAfterShow();
   } else if (!embeddedIn_) {
     window_->border(form_.BorderStyle != bsNone);
-    if (WantsFullScreen(form_) && !WindowManagerRunning()) PlaceFullScreen();
+    if (WantsFullScreen(form_) && (!WindowManagerRunning() || window_->override())) PlaceFullScreen();
     ApplyAfterShow();
   }
   UpdatePointerOfAllForms();
@@ -161,8 +161,9 @@ void TFltkFormPeer::ApplyBeforeShow() {
     SizeInForeignParent(parentRect.Right - parentRect.Left, parentRect.Bottom - parentRect.Top, width, height);
   window_->border(!embed && form_.BorderStyle != bsNone);
   if (!window_->border()) frameLeft_ = frameTop_ = 0;
-  // A window the manager doesn't take on can be moved into the foreign window cleanly.
-  window_->UseOverrideRedirect(embed);
+  // A window the manager doesn't take on can be moved into the foreign window cleanly; and only
+  // such a window can cover several monitors, as managers make full screen one monitor.
+  window_->UseOverrideRedirect(embed || SpansMonitors());
   if (embed) {
     window_->resize(-width - 16, -height - 16, width, height);  // out of sight until it moves in
   } else if (WantsFullScreen(form_)) {
@@ -173,6 +174,10 @@ void TFltkFormPeer::ApplyBeforeShow() {
   }
   if (IsFrameResizable(form_) && !embed) window_->size_range(1, 1);
   else window_->size_range(window_->w(), window_->h(), window_->w(), window_->h());
+}
+
+bool TFltkFormPeer::SpansMonitors() const {
+  return WantsFullScreen(form_) && form_.CoversAllMonitors && DistinctMonitors().size() > 1;
 }
 
 void TFltkFormPeer::PlaceFullScreen() {
@@ -192,21 +197,21 @@ void TFltkFormPeer::ApplyAfterShow() {
     EmbedInto(form_.ParentWindow);
     return;
   }
+  // FLTK names only the windows a manager takes on; ours is found by its caption all the same.
+  if (window_->override()) XStoreName(fl_display, xid, form_.Caption.c_str());
   // First, with no round trip before it: it then reaches the server with the map request, before
   // the manager reads the hints (some read them only when they take the window on).
   if (!form_.BorderIconsMinMax && form_.BorderStyle != bsNone) SetSystemMenuOnly(xid, IsFrameResizable(form_));
   WatchProperties(xid);
   const bool fullScreen = WantsFullScreen(form_);
-  if (WindowManagerRunning()) {
-    // The manager's full screen is one monitor unless it is told which monitors to span.
-    if (fullScreen && form_.CoversAllMonitors) SpanMonitors(xid, System().MonitorRects());
+  if (WindowManagerRunning() && !window_->override()) {
     SetWindowState(xid, "_NET_WM_STATE_FULLSCREEN", fullScreen);
     SetWindowState(xid, "_NET_WM_STATE_ABOVE", form_.FormStyle == fsStayOnTop);
     const bool maximized = form_.WindowState == wsMaximized && !fullScreen;
     SetWindowState(xid, "_NET_WM_STATE_MAXIMIZED_VERT", maximized);
     SetWindowState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ", maximized);
   } else {
-    // Nobody arranges windows: the geometry is ours to set, and top-most means raised.
+    // Nobody arranges this window: the geometry is ours to set, and top-most means raised.
     if (fullScreen) PlaceFullScreen();
     if (form_.WindowState == wsMaximized && !fullScreen) {
       int x = 0, y = 0, w = 0, h = 0;

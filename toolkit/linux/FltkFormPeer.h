@@ -64,6 +64,8 @@ class TFltkFormPeer : public TFormPeerBase {
   void ApplyAfterShow();
   void SetIcon();
   void EmbedInto(HWND parent);
+  // A full-screen form over several monitors: the window manager is left out.
+  bool SpansMonitors() const;
   // Covers the monitors the toolkit's full-screen rule names.
   void PlaceFullScreen();
   std::unique_ptr<TFltkFormWindow> window_;

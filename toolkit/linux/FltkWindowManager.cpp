@@ -82,32 +82,6 @@ void SetWindowState(Window window, const char* state, bool on) {
   XFlush(fl_display);
 }
 
-void SpanMonitors(Window window, const std::vector<TRect>& monitors) {
-  if (!fl_display || !window || monitors.size() < 2) return;
-  // The monitors at the top, bottom, left and right edges of all of them together.
-  long edges[4] = {0, 0, 0, 0};
-  for (long i = 0; i < long(monitors.size()); ++i) {
-    const TRect& m = monitors[size_t(i)];
-    if (m.Top < monitors[size_t(edges[0])].Top) edges[0] = i;
-    if (m.Bottom > monitors[size_t(edges[1])].Bottom) edges[1] = i;
-    if (m.Left < monitors[size_t(edges[2])].Left) edges[2] = i;
-    if (m.Right > monitors[size_t(edges[3])].Right) edges[3] = i;
-  }
-  const Atom property = Intern("_NET_WM_FULLSCREEN_MONITORS");
-  XChangeProperty(fl_display, window, property, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(edges), 4);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = property;
-  event.xclient.format = 32;
-  for (int i = 0; i < 4; ++i) event.xclient.data.l[i] = edges[i];
-  event.xclient.data.l[4] = 1;  // asked by a normal application
-  XSendEvent(fl_display, DefaultRootWindow(fl_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(fl_display);
-}
-
 void SetSystemMenuOnly(Window window, bool resizable) {
   if (!fl_display || !window) return;
   // The Motif hints: flags, functions, decorations, input mode, status.
@@ -175,7 +149,10 @@ void RaiseWindow(Window window) {
 
 void ActivateWindow(Window window) {
   if (!fl_display) return;
-  if (WindowManagerRunning()) {
+  XWindowAttributes attributes{};
+  const bool managed = WindowManagerRunning() && XGetWindowAttributes(fl_display, window, &attributes) &&
+                       !attributes.override_redirect;
+  if (managed) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

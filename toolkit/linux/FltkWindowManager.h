@@ -4,19 +4,12 @@
 
 #include <X11/Xlib.h>
 
-#include <vector>
-
-#include "System.h"
-
 // Whether a window manager that follows the extended hints runs on FLTK's display.
 bool WindowManagerRunning();
 // Adds or removes a _NET_WM_STATE_* state ("_NET_WM_STATE_FULLSCREEN", ...) of window: written
 // into the window's property (read when the manager takes the window on) and asked of a
 // running manager.
 void SetWindowState(Window window, const char* state, bool on);
-// Asks a running manager to make the window's full screen span all of monitors (the X server's,
-// in its order) rather than the one it is on: _NET_WM_FULLSCREEN_MONITORS.
-void SpanMonitors(Window window, const std::vector<TRect>& monitors);
 // Asks the manager for a frame whose title bar has the system menu and the close box only (no
 // minimise or maximise), through the Motif hints. With resizable the frame keeps its resize
 // handles. FLTK writes the same property when it maps the window or changes its size range, so
@@ -38,5 +31,5 @@ void ReparentWindow(Window window, Window parent, int x, int y);
 void RaiseWindow(Window window);
 // Gives window the keyboard focus, as a screensaver must to see the key that ends it: a request
 // to a running manager (as a pager would make it, which no focus-stealing rule refuses), or
-// the focus set directly where no manager runs.
+// the focus set directly where no manager runs or the window is one it doesn't manage.
 void ActivateWindow(Window window);
