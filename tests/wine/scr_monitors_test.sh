@@ -15,13 +15,18 @@ zc_wine_ready
 monitors_cleanup() {
   local status=$?
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /f >/dev/null 2>&1 || true
   (exit $status)
   scr_cleanup
 }
 trap monitors_cleanup EXIT
-# Wine's display driver fails on this server's RandR (two dummy screens joined by Xinerama: "free():
-# invalid pointer", then no window at all); it reads the monitors from Xinerama instead.
+# Wine's display driver fails on this server's display modes (two dummy screens joined by Xinerama:
+# "free(): invalid pointer", then no window at all) unless it leaves RandR and XVidMode alone; it
+# reads the monitors from Xinerama then. The server that wrote the settings ends: the program's
+# own start reads them.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /d N /f >/dev/null 2>&1
+zc_wine_stop
 mkdir -p "$E2E_DIR/bin"
 cp "$ZC_BINARY_DIR/zindleclock.scr" "$SCR_PROGRAM"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$E2E_DIR/bin/JOKERMAN.TTF"
