@@ -14,6 +14,7 @@ zc_wine_ready
 # The prefix is the build's: the next scripts get Wine's own display settings back.
 monitors_cleanup() {
   local status=$?
+  set +e  # a failed test's status must not cut the clean-up short
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /f >/dev/null 2>&1 || true
   (exit $status)
