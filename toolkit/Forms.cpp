@@ -172,10 +172,7 @@ void TForm::Show() {
 
 void TForm::CheckMonitors() {
   std::vector<TRect> monitors = DistinctMonitors();
-  const auto same = [](const TRect& a, const TRect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-  };
-  if (std::equal(monitors.begin(), monitors.end(), monitors_.begin(), monitors_.end(), same)) return;
+  if (monitors == monitors_) return;
   monitors_ = std::move(monitors);
   if (!formPeer_ || !Visible()) return;
   formPeer_->WindowPropertiesChanged();

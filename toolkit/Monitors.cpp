@@ -4,10 +4,6 @@
 
 namespace {
 
-bool SameRect(const TRect& a, const TRect& b) {
-  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
 }  // namespace
@@ -16,8 +12,7 @@ std::vector<TRect> DistinctMonitors() {
   std::vector<TRect> distinct;
   for (const TRect& monitor : System().MonitorRects()) {
     if (monitor.Right <= monitor.Left || monitor.Bottom <= monitor.Top) continue;
-    const auto same = [&](const TRect& known) { return SameRect(known, monitor); };
-    if (std::none_of(distinct.begin(), distinct.end(), same)) distinct.push_back(monitor);
+    if (std::find(distinct.begin(), distinct.end(), monitor) == distinct.end()) distinct.push_back(monitor);
   }
   return distinct;
 }

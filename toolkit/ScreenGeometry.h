@@ -6,4 +6,5 @@ struct TPoint {
 };
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right and Bottom just outside
+  friend bool operator==(const TRect&, const TRect&) = default;
 };
