@@ -18,6 +18,8 @@ class TStubSystem : public TSystem {
   std::string programPath = "/nonexistent/zindleclock";
   int cursorCount = 0;  // the pointer's display count
   std::vector<TRect> monitors;
+  int dpi = 96;                  // every monitor's
+  std::vector<TPoint> dpiAskedAt;  // the points MonitorDpi was asked about
 
   std::vector<std::string> Arguments() override { return arguments; }
   std::string ProgramFilePath() override { return programPath; }
@@ -27,6 +29,7 @@ class TStubSystem : public TSystem {
   bool GetCursorPos(TPoint& position) override { return position = {}, true; }
   bool GetWindowRect(HWND, TRect&) override { return false; }
   std::vector<TRect> MonitorRects() override { return monitors; }
+  int MonitorDpi(TPoint point) override { return dpiAskedAt.push_back(point), dpi; }
   THandle CreateNamedMutex(const std::string&, bool& alreadyExists, std::string&) override { return alreadyExists = false, 1; }
   void CloseHandle(THandle) override {}
   std::string SystemFolderPath() override { return "/"; }

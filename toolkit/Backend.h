@@ -33,6 +33,8 @@ class TControlPeer {
   virtual void VisibleChanged() {}
   virtual void BoundsChanged() {}
   virtual void Invalidate() {}
+  // The control's font (or its parent's, which it shows) changed size.
+  virtual void FontChanged() {}
   // Text fields only.
   virtual std::string Text() const { return {}; }
   virtual void SetText(const std::string&) {}

@@ -5,6 +5,7 @@
 // these places.
 #pragma once
 
+#include "DpiScaling.h"
 #include "Forms.h"
 #include "Pictures.h"
 
@@ -21,12 +22,14 @@ struct TButtonLayout {
 };
 
 // text: the caption's measure (width 0: no caption, so no gap after the glyph); glyph: 0 x 0
-// for none. Odd space left over goes to the right and bottom.
-TButtonLayout LayOutButton(TPixelSize button, TPixelSize text, TPixelSize glyph, bool pressed);
+// for none. Odd space left over goes to the right and bottom. dpi: the form's dots per inch,
+// which the gap and the focus rectangle's inset grow with.
+TButtonLayout LayOutButton(TPixelSize button, TPixelSize text, TPixelSize glyph, bool pressed, int dpi);
 
 // The glyph a bit-button shows: its GlyphResource decoded at 16 pixels, or the toolkit's check
-// mark for a bkOK button without one; nullptr for other buttons and for a picture that does not
-// decode. Each picture is decoded once and kept for the program's life.
+// mark for a bkOK button without one, at 16 pixels grown with its form's dots per inch; nullptr
+// for other buttons and for a picture that does not decode. Each picture is made once a size
+// and kept for the program's life.
 const TRgbaPicture* ButtonGlyph(const TButton& button);
 
 // The default button draws its heavy frame also without the focus, while the focus (focused:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DialogKeys.h"
+#include "DpiScaling.h"
 #include "Layout.h"
 
 void TFormPeerBase::Relayout() {
@@ -62,6 +63,25 @@ void TFormPeerBase::ForeignParentResized(int parentWidth, int parentHeight) {
   if (form_.Align != alClient || !InsideSize(ourWidth, ourHeight)) return;
   SizeInForeignParent(parentWidth, parentHeight, width, height);
   if (width != ourWidth || height != ourHeight) ResizeInForeignParent(width, height);
+}
+
+namespace {
+
+void TellFontsChanged(TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Control(i);
+    if (control->Peer()) control->Peer()->FontChanged();
+    if (auto* container = dynamic_cast<TWinControl*>(control)) TellFontsChanged(*container);
+  }
+}
+
+}  // namespace
+
+void TFormPeerBase::DpiChanged(int dpi) {
+  if (dpi <= 0 || dpi == form_.PixelsPerInch) return;
+  ScaleFormToDpi(form_, dpi);
+  TellFontsChanged(form_);
+  Relayout();
 }
 
 void TFormPeerBase::NotifyResize(bool always) {

@@ -240,6 +240,10 @@ class TForm : public TWinControl {
 
   // Client size; Width and Height of TControl are the outer size.
   int ClientWidth = 0, ClientHeight = 0;
+  // The dots per inch the bounds and fonts of the form and its controls are in: 96 as designed,
+  // then its monitor's, taken before a framed window is first made and again when the system
+  // moves it to a monitor of another density (see DpiScaling.h).
+  int PixelsPerInch = 96;
   TBorderStyle BorderStyle = bsSizeable;
   bool BorderIconsMinMax = true;  // false: system menu and close box only
   TFormStyle FormStyle = fsNormal;

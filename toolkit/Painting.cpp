@@ -1,5 +1,7 @@
 #include "Painting.h"
 
+#include "DpiScaling.h"
+
 namespace {
 
 void HorizontalLine(TPainter& painter, int x1, int x2, int y, TColor color) {
@@ -81,6 +83,8 @@ void PaintGroupBox(TPainter& painter, const TGroupBox& group, int w, int h) {
   DrawOutline(painter, 1, top + 1, w - 1, h - top - 1, kHighlight);
   DrawOutline(painter, 0, top, w - 1, h - top - 1, kShadow);
   if (group.Caption.empty()) return;
-  painter.Fill(6, 0, caption.Width + 4, caption.Height, back);
-  painter.DrawText(group.Caption, font, 8, 0);
+  // The caption breaks the frame 8 pixels (at 96 dots per inch) from the left, with a margin.
+  const int margin = ScaledFor(group, 2), captionX = ScaledFor(group, 8);
+  painter.Fill(captionX - margin, 0, caption.Width + 2 * margin, caption.Height, back);
+  painter.DrawText(group.Caption, font, captionX, 0);
 }

@@ -2,8 +2,10 @@
 
 #include <png.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "Failure.h"
 
@@ -154,4 +156,38 @@ TRgbaPicture CheckMarkGlyph() {
   for (int i = 0; i < 4; ++i) set(3 + i, 7 + i), set(3 + i, 8 + i);
   for (int i = 0; i < 7; ++i) set(7 + i, 9 - i), set(7 + i, 10 - i);
   return tick;
+}
+
+namespace {
+
+// How much of the source cell [i, i + 1) the destination cell [d * ratio, (d + 1) * ratio) covers.
+double Overlap(int i, double from, double to) { return std::max(0.0, std::min(to, i + 1.0) - std::max(from, double(i))); }
+
+}  // namespace
+
+TRgbaPicture ResizedPicture(const TRgbaPicture& picture, int width, int height) {
+  if (picture.Width <= 0 || picture.Height <= 0 || width <= 0 || height <= 0) return {};
+  if (width == picture.Width && height == picture.Height) return picture;
+  TRgbaPicture resized{width, height, std::vector<std::uint8_t>(size_t(width) * height * 4)};
+  const double sx = double(picture.Width) / width, sy = double(picture.Height) / height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (int j = int(y * sy); j < std::min(picture.Height, int(std::ceil((y + 1) * sy))); ++j) {
+        const double wy = Overlap(j, y * sy, (y + 1) * sy);
+        for (int i = int(x * sx); i < std::min(picture.Width, int(std::ceil((x + 1) * sx))); ++i) {
+          const double w = wy * Overlap(i, x * sx, (x + 1) * sx);
+          const std::uint8_t* p = &picture.Rgba[(size_t(j) * picture.Width + i) * 4];
+          const double alpha = w * p[3];  // colours weighted by opacity: clear pixels lend none
+          for (int c = 0; c < 3; ++c) sum[c] += alpha * p[c];
+          sum[3] += alpha;
+          area += w;
+        }
+      }
+      std::uint8_t* out = &resized.Rgba[(size_t(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? std::uint8_t(std::lround(sum[c] / sum[3])) : 0;
+      out[3] = area > 0 ? std::uint8_t(std::lround(sum[3] / area)) : 0;
+    }
+  }
+  return resized;
 }

@@ -20,3 +20,8 @@ bool DecodePicture(std::string_view bytes, int preferredSize, TRgbaPicture& pict
 
 // The toolkit's OK glyph: a green tick on a clear 16 x 16 square.
 TRgbaPicture CheckMarkGlyph();
+
+// The picture at width x height: each new pixel the average of the old area it covers (weighted
+// by coverage and by opacity), so doubling repeats pixels and halving averages them. An empty
+// picture or size gives an empty picture.
+TRgbaPicture ResizedPicture(const TRgbaPicture& picture, int width, int height);

@@ -38,6 +38,9 @@ class TSystem {
   // The monitors' rectangles in screen pixels, the primary first, as the system reports them
   // now. Empty when it can't tell.
   virtual std::vector<TRect> MonitorRects() { return {}; }
+  // The dots per inch of the monitor nearest a point of the screen: 96 at 100 %, 192 at 200 %;
+  // 96 where the system tells none.
+  virtual int MonitorDpi(TPoint /*point*/) { return 96; }
 
   // A named lock held while the handle is open. alreadyExists tells that another holder has it.
   // 0 when the lock can't be made at all; failure then says why.

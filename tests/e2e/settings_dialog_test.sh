@@ -3,7 +3,7 @@
 # stores the trimmed text and Close keeps it; Enter closes without storing; Escape leaves the
 # dialog open.
 source "$(dirname "$0")/lib.sh"
-e2e_start --wm
+E2E_SCREEN=1600x1000x24 e2e_start --wm  # room for the dialog at twice its size
 
 stored_text() { grep -a '^"Text"=' "$REGISTRY" 2>/dev/null || true; }
 
@@ -40,63 +40,98 @@ SAVE_X=$((SAVE_LEFT + 37)); SAVE_Y=$((SAVE_TOP + 12))
 CLOSE_X=$((CLOSE_LEFT + 37)); CLOSE_Y=$((CLOSE_TOP + 12))
 FIELD_X=$((FIELD_LEFT + 150)); FIELD_Y=$((FIELD_TOP + 10))
 
-# The dialog's geometry where the user sees it, on a screenshot of its client area. A probe row
-# "what x y colour dx dy": the pixel at x,y is the colour and its neighbour at dx,dy (outside the
-# control) is not, so the control's edge is at x,y, not a pixel off. A label row "what x y w h
-# background": the text's ink starts in column x-1..x+1 and in row y+3 (the font's leading).
+# The dialog's geometry where the user sees it, on a screenshot of its client area. A coordinate
+# "L:D" is L frame lines (a pixel wide at any density: here the outer panel's bevel) and D pixels
+# of the design at 96 dots per inch, which grow with the density. A probe row "what x y colour dx
+# dy": the pixel at x,y is the colour and its neighbour at dx,dy (outside the control) is not, so
+# the control's edge is at x,y, not a pixel off. On the far side of a control (dx or dy 1) D is
+# the design's last pixel, which at a density grows into the last pixel of its span. A probe~ row
+# is where the font's height puts the edge: a pixel's give at other densities. A label row "what
+# x y w h background": the text's ink starts in column x-1..x+1 (its letter's side bearing grows
+# with the density) and, below the row y, after the font's leading of 3 pixels at 96 dots per
+# inch (a pixel's give at other densities).
 FACE=212,208,200 LIGHT=255,255,255 SHADOW=128,128,128 DARK=64,64,64 GREEN=192,220,192
+# The group box, the field, Save and Close at their design places less the outer bevel line.
+GX=$((GROUP_X - 1)) GY=$((GROUP_Y - 1)) FX=$((FIELD_LEFT - 1)) FY=$((FIELD_TOP - 1))
+SX=$((SAVE_LEFT - 1)) SY=$((SAVE_TOP - 1)) CX=$((CLOSE_LEFT - 1)) CY=$((CLOSE_TOP - 1))
 dialog_layout_rows() {
   cat <<ROWS
-probe top-panel-top 221 1 100,100,100 0 -1
-probe top-panel-left 1 73 100,100,100 -1 0
-probe top-panel-bottom 221 144 100,100,100 0 1
-probe top-panel-right 440 73 100,100,100 1 0
-probe lower-panel-top 221 145 $LIGHT 0 -1
-probe group-left $GROUP_X 198 $SHADOW -1 0
-probe group-right $((GROUP_X + 433)) 198 $LIGHT 1 0
-probe group-bottom 223 $((GROUP_Y + 88)) $LIGHT 0 1
-probe group-frame-top 223 $((GROUP_Y + 7)) $SHADOW 0 -1
-probe field-top 171 $FIELD_TOP 171,164,151 0 -1
-probe field-left $FIELD_LEFT 204 171,164,151 -1 0
-probe field-bottom 171 $((FIELD_TOP + 20)) 248,247,246 0 1
-probe field-right $((FIELD_LEFT + 312)) 204 248,247,246 1 0
-probe save-top 388 $SAVE_TOP $LIGHT 0 -1
-probe save-left $SAVE_LEFT 204 $LIGHT -1 0
-probe save-bottom 388 $((SAVE_TOP + 24)) $DARK 0 1
-probe save-right $((SAVE_LEFT + 74)) 204 $DARK 1 0
-probe close-top 226 $CLOSE_TOP $LIGHT 0 -1
-probe close-left $CLOSE_LEFT 360 $LIGHT -1 0
-probe close-bottom 226 $((CLOSE_TOP + 24)) $DARK 0 1
-probe close-right $((CLOSE_LEFT + 74)) 360 $DARK 1 0
-label home-site $((1 + 357)) $((1 + 17)) 61 16 $GREEN
-label send-mail $((1 + 349)) $((1 + 44)) 71 16 $GREEN
-label download $((1 + 66)) $((1 + 101)) 303 16 $GREEN
-label your-text $((GROUP_X + 8)) $((GROUP_Y + 24)) 147 13 $FACE
+probe top-panel-top 0:221 1:0 100,100,100 0 -1
+probe top-panel-left 1:0 0:73 100,100,100 -1 0
+probe top-panel-bottom 0:221 1:143 100,100,100 0 1
+probe top-panel-right -1:441 0:73 100,100,100 1 0
+probe lower-panel-top 0:221 1:144 $LIGHT 0 -1
+probe group-left 1:$GX 0:198 $SHADOW -1 0
+probe group-right 1:$((GX + 433)) 0:198 $LIGHT 1 0
+probe group-bottom 0:223 1:$((GY + 88)) $LIGHT 0 1
+probe~ group-frame-top 0:223 1:$((GY + 7)) $SHADOW 0 -1
+probe field-top 0:171 1:$FY 171,164,151 0 -1
+probe field-left 1:$FX 0:204 171,164,151 -1 0
+probe field-bottom 0:171 1:$((FY + 20)) 248,247,246 0 1
+probe field-right 1:$((FX + 312)) 0:204 248,247,246 1 0
+probe save-top 0:388 1:$SY $LIGHT 0 -1
+probe save-left 1:$SX 0:204 $LIGHT -1 0
+probe save-bottom 0:388 1:$((SY + 24)) $DARK 0 1
+probe save-right 1:$((SX + 74)) 0:204 $DARK 1 0
+probe close-top 0:226 1:$CY $LIGHT 0 -1
+probe close-left 1:$CX 0:360 $LIGHT -1 0
+probe close-bottom 0:226 1:$((CY + 24)) $DARK 0 1
+probe close-right 1:$((CX + 74)) 0:360 $DARK 1 0
+label home-site 1:357 1:17 61 16 $GREEN
+label send-mail 1:349 1:44 71 16 $GREEN
+label download 1:66 1:101 303 16 $GREEN
+label your-text 1:$((GX + 8)) 1:$((GY + 24)) 147 13 $FACE
 ROWS
 }
 
-# Checks every row against a PNG of the client area; prints the rows that fail.
+# Checks every row against a PNG of the client area ($1) at $2 (1 or more) times the design's
+# density; prints the rows that fail.
 check_dialog_layout() {
-  /usr/bin/convert "$1" txt:- | awk -v rows="$(dialog_layout_rows)" '
-    NR > 1 { split($1, at, /[,:]/); gsub(/[() ]/, "", $2); px[at[1] "," at[2]] = $2 }
+  /usr/bin/convert "$1" txt:- | awk -v rows="$(dialog_layout_rows)" -v s="${2:-1}" '
+    # A coordinate "L:D" at the density: on the far side of a control, the last pixel of the
+    # design pixel D grown s times; otherwise its first.
+    function at(spec, outside,   part) {
+      split(spec, part, ":")
+      return part[1] + (outside > 0 ? int((part[2] + 1) * s + 0.5) - 1 : int(part[2] * s + 0.5))
+    }
+    function edge_at(x, y, f) { return px[x "," y] == f[5] && px[(x + f[6]) "," (y + f[7])] != f[5] }
+    NR > 1 { split($1, p, /[,:]/); gsub(/[() ]/, "", $2); px[p[1] "," p[2]] = $2 }
     END {
       n = split(rows, lines, "\n")
       for (i = 1; i <= n; i++) {
         split(lines[i], f, " ")
-        if (f[1] == "probe") {
-          here = px[f[3] "," f[4]]; there = px[(f[3] + f[6]) "," (f[4] + f[7])]
-          if (here != f[5] || there == f[5]) print f[2] ": " here " at " f[3] "," f[4] ", " there " beside it"
+        if (f[1] ~ /^probe/) {
+          x = at(f[3], f[6]); y = at(f[4], f[7]); give = f[1] == "probe~" && s != 1
+          found = edge_at(x, y, f) || (give && (edge_at(x - f[6], y - f[7], f) || edge_at(x + f[6], y + f[7], f)))
+          if (!found) print f[2] ": " px[x "," y] " at " x "," y ", " px[(x + f[6]) "," (y + f[7])] " beside it"
         } else {
-          x = f[3]; y = f[4]; firstCol = -1; firstRow = -1
-          for (c = x - 4; c < x + f[5] && firstCol < 0; c++)
-            for (r = y; r < y + f[6]; r++) if (px[c "," r] != f[7]) { firstCol = c; break }
-          for (r = y - 4; r < y + f[6] && firstRow < 0; r++)
-            for (c = x; c < x + f[5]; c++) if (px[c "," r] != f[7]) { firstRow = r; break }
-          if (firstCol < x - 1 || firstCol > x + 1 || firstRow != y + 3)
+          x = at(f[3], 0); y = at(f[4], 0); w = at("0:" f[5], 0); h = at("0:" f[6], 0); leading = 3 * s
+          slack = s == 1 ? 0 : 1; firstCol = -1; firstRow = -1
+          for (c = x - 4; c < x + w && firstCol < 0; c++)
+            for (r = y; r < y + h; r++) if (px[c "," r] != f[7]) { firstCol = c; break }
+          for (r = y - 4; r < y + h && firstRow < 0; r++)
+            for (c = x; c < x + w; c++) if (px[c "," r] != f[7]) { firstRow = r; break }
+          if (firstCol < x - 1 || firstCol > x + s || firstRow < y + leading - slack || firstRow > y + leading + slack)
             print f[2] ": text starts at " firstCol "," firstRow " for a label at " x "," y
         }
       }
     }'
+}
+
+# Whether the dialog $1's client area, at $2 times the design's density, shows every control at
+# its designed place; the misplaced ones are left in $misplaced.
+dialog_laid_out() {
+  local x y w h
+  read -r x y w h < <(geometry "$1")
+  screenshot "$E2E_DIR/config.png"
+  /usr/bin/convert "$E2E_DIR/config.png" -crop "${w}x$h+$x+$y" +repage "$E2E_DIR/client.png"
+  misplaced=$(check_dialog_layout "$E2E_DIR/client.png" "$2")
+  [ -z "$misplaced" ]
+}
+expect_dialog_laid_out() {
+  xdotool mousemove 0 0  # no hint over the dialog
+  poll 10 dialog_laid_out "$1" "$2" || fail "the dialog's controls are not where they were designed (at $2 times):
+$misplaced"
 }
 
 # /c: type a text with blanks around it, Save, then Close.
@@ -104,18 +139,11 @@ start_clock /c
 dlg=$(wait_window Config)
 # The frame (title bar and border) at the designed place, as on Windows: the window manager puts
 # the frame first and the inside is moved once it has said how wide the frame is.
-for i in $(seq 100); do [ "$(frame_corner "$dlg")" = "391 147" ] && break; sleep 0.1; done
-[ "$(frame_corner "$dlg")" = "391 147" ] || fail "the dialog's frame is at $(frame_corner "$dlg"), not 391 147"
+frame_at_designed_corner() { [ "$(frame_corner "$1")" = "391 147" ]; }
+poll 10 frame_at_designed_corner "$dlg" || fail "the dialog's frame is at $(frame_corner "$dlg"), not 391 147"
 read -r x y w h < <(geometry "$dlg")
 [ "${w}x$h" = "442x387" ] || fail "the dialog's client area is ${w}x$h, not 442x387"
-dialog_laid_out() {
-  screenshot "$E2E_DIR/config.png"
-  /usr/bin/convert "$E2E_DIR/config.png" -crop "${w}x$h+$x+$y" +repage "$E2E_DIR/client.png"
-  misplaced=$(check_dialog_layout "$E2E_DIR/client.png")
-  [ -z "$misplaced" ]
-}
-poll 10 dialog_laid_out || fail "the dialog's controls are not where they were designed:
-$misplaced"
+expect_dialog_laid_out "$dlg" 1
 note "every control of the dialog at its designed place"
 xdotool windowactivate --sync "$dlg" 2>/dev/null || true
 xdotool type --delay 20 "   Tick tock   "
@@ -165,3 +193,17 @@ xdotool key Tab space
 wait_exit "$CLOCK_PID" 10 || fail "Tab and Space did not close the dialog"
 [ "$(stored_text)" = '"Text"="Kept"' ] || fail "the hidden Cancel stored something: $(stored_text)"
 note "Tab, Space: the hidden Cancel closed it without storing"
+
+# On a screen of 192 dots per inch (the desktop's Xft.dpi), the dialog is twice as large, with
+# every control twice as far in and twice as large; the frame stays at the designed corner.
+xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192"
+start_clock /c
+dlg=$(wait_window Config)
+poll 10 frame_at_designed_corner "$dlg" || fail "at 192 dpi the dialog's frame is at $(frame_corner "$dlg"), not 391 147"
+read -r x y w h < <(geometry "$dlg")
+[ "${w}x$h" = "884x774" ] || fail "at 192 dpi the dialog's client area is ${w}x$h, not 884x774"
+expect_dialog_laid_out "$dlg" 2
+screenshot "$E2E_DIR/config-192.png"
+note "at 192 dpi the dialog and every control in it twice the designed size"
+xdotool key alt+F4
+wait_exit "$CLOCK_PID" 10 || fail "Alt+F4 did not close the dialog at 192 dpi"

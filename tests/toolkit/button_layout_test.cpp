@@ -29,7 +29,7 @@ TEST(ButtonLayout, GlyphAndCaptionCentredTogetherAndShiftedWhilePressed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TButtonLayout layout = LayOutButton(c.button, c.text, c.glyph, c.pressed);
+    const TButtonLayout layout = LayOutButton(c.button, c.text, c.glyph, c.pressed, 96);
     if (c.glyph.Width > 0) {
       EXPECT_EQ(layout.GlyphX, c.glyphX);
       EXPECT_EQ(layout.GlyphY, c.glyphY);
@@ -41,7 +41,7 @@ TEST(ButtonLayout, GlyphAndCaptionCentredTogetherAndShiftedWhilePressed) {
 
 TEST(ButtonLayout, TheFocusRectangleLiesFourPixelsInsideWhetherPressedOrNot) {
   for (bool pressed : {false, true}) {
-    const TButtonLayout layout = LayOutButton({75, 25}, {30, 13}, {16, 16}, pressed);
+    const TButtonLayout layout = LayOutButton({75, 25}, {30, 13}, {16, 16}, pressed, 96);
     EXPECT_EQ(layout.FocusX, 4);
     EXPECT_EQ(layout.FocusY, 4);
     EXPECT_EQ(layout.FocusWidth, 67);

@@ -143,7 +143,8 @@ class TFltkButton : public Fl_Button, public TControlLink {
     const TTextExtent text = painter.MeasureText(caption, font);
     const TRgbaPicture* glyph = ButtonGlyph(*button);
     const TButtonLayout layout = LayOutButton({w(), h()}, {text.Width, text.Height},
-                                              glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed);
+                                              glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed,
+                                              DpiOf(*button));
     if (glyph) {
       Fl_RGB_Image image(glyph->Rgba.data(), glyph->Width, glyph->Height, 4);
       image.draw(x() + layout.GlyphX, y() + layout.GlyphY);

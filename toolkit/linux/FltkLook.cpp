@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "DpiScaling.h"
+#include "System.h"
+
 namespace {
 
 Fl_Color Rgb(TColor c) { return fl_rgb_color(c.R, c.G, c.B); }
@@ -40,7 +43,7 @@ void ApplyLookDefaults() {
   Fl_Tooltip::color(fl_rgb_color(255, 255, 225));
   Fl_Tooltip::textcolor(FL_BLACK);
   Fl_Tooltip::font(FL_HELVETICA);
-  Fl_Tooltip::size(11);
+  Fl_Tooltip::size(ScalePixels(11, kDesignDpi, System().MonitorDpi({})));  // as dense as the forms
   Fl_Tooltip::delay(0.5f);
 }
 

@@ -2,6 +2,7 @@
 // file locks for named mutexes, xdg-open for addresses.
 #include <FL/Fl.H>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Diagnostics.h"
+#include "DpiScaling.h"
 #include "MutexFiles.h"
 #include "PointerDisplayCount.h"
 #include "System.h"
@@ -34,6 +37,28 @@ Display* SystemDisplay() {
   static Display* display = nullptr;
   if (!display) display = XOpenDisplay(nullptr);
   return display;
+}
+
+// The density desktops set for a scaled screen, one for all the X server's monitors: the resource
+// Xft.dpi as it was when the connection opened; 96 without one.
+int XftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return kDesignDpi;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  std::string text;
+  if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) text = value.addr;
+  if (database) XrmDestroyDatabase(database);
+  if (text.empty()) return kDesignDpi;
+  const int dpi = ParseDotsPerInch(text);
+  static bool told = false;
+  if (dpi == 0 && !told) {
+    told = true;
+    ReportDiagnostic("the X resource Xft.dpi \"" + text + "\" is no screen density; windows keep their 96-dpi size");
+  }
+  return dpi ? dpi : kDesignDpi;
 }
 
 // Runs "xdg-open address" detached: the grandchild is adopted by init, so nothing is left to reap
@@ -112,6 +137,11 @@ class TLinuxSystem : public TSystem {
       monitors.push_back({x, y, x + w, y + h});
     }
     return monitors;
+  }
+
+  int MonitorDpi(TPoint) override {
+    Display* display = SystemDisplay();
+    return display ? XftDpi(display) : kDesignDpi;
   }
 
   // An advisory lock on a file named after the mutex and the display, in a folder of the user's

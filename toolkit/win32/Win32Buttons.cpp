@@ -18,7 +18,8 @@ void DrawButton(const DRAWITEMSTRUCT& item, TButton& button) {
   const TTextExtent text = painter.MeasureText(caption, font);
   const TRgbaPicture* glyph = ButtonGlyph(button);
   const TButtonLayout layout = LayOutButton({w, h}, {text.Width, text.Height},
-                                            glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed);
+                                            glyph ? TPixelSize{glyph->Width, glyph->Height} : TPixelSize{}, pressed,
+                                            DpiOf(button));
   if (glyph) DrawPictureOver(dc, layout.GlyphX, layout.GlyphY, *glyph, face);
   painter.DrawText(caption, font, layout.TextX, layout.TextY);
   if (focused) {
