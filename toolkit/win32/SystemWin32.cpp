@@ -11,6 +11,7 @@
 #include "Backend.h"
 #include "CommandLine.h"
 #include "System.h"
+#include "Win32Dpi.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ class TWin32System : public TSystem {
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
     return monitors;
   }
+
+  int MonitorDpi(TPoint point) override { return MonitorDpiAt({point.X, point.Y}); }
 
   // The mutex is created owned; a second instance gets a handle as well, with
   // ERROR_ALREADY_EXISTS, and must close it. Its name lives in the user's session already.

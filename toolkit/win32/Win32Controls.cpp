@@ -80,6 +80,12 @@ void TWin32ControlPeer::SelectAll() {
   if (window_) SendMessageA(window_, EM_SETSEL, 0, -1);  // the caret at the end
 }
 
+void TWin32ControlPeer::FontChanged() {
+  // Text fields draw their text themselves; every other control is drawn by us at each paint.
+  if (window_ && dynamic_cast<TEdit*>(&control_))
+    SendMessageA(window_, WM_SETFONT, WPARAM(FontHandle(control_.EffectiveFont())), TRUE);
+}
+
 TControl* ControlOfWindow(HWND window) {
   auto found = window ? peerOfWindow.find(window) : peerOfWindow.end();
   return found != peerOfWindow.end() ? &found->second->Control() : nullptr;

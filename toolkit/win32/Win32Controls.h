@@ -21,6 +21,7 @@ class TWin32ControlPeer : public TControlPeer {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SelectAll() override;
+  void FontChanged() override;
 
   TControl& Control() const { return control_; }
   HWND Window() const { return window_; }

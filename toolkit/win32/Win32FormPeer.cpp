@@ -11,6 +11,7 @@
 #include "Layout.h"
 #include "Monitors.h"
 #include "Win32Controls.h"
+#include "Win32Dpi.h"
 #include "Win32GLView.h"
 #include "Win32Hints.h"
 #include "Win32Input.h"
@@ -37,7 +38,7 @@ TWin32FormPeer::TWin32FormPeer(TForm& form) : TFormPeerBase(form) {
   int width = 0, height = 0;
   ClientSizeOf(form, width, height);
   RECT outer{0, 0, width, height};
-  AdjustWindowRectEx(&outer, Style(), FALSE, ExtendedStyle());
+  AdjustOuterRect(outer, Style(), ExtendedStyle(), form.PixelsPerInch);
   // Made as a hidden top-level window; a foreign parent is taken at the first Show.
   window_ = CreateWindowExA(ExtendedStyle(), kFormWindowClass, form.Caption.c_str(),
                             form.ParentWindow ? WS_POPUP | WS_CLIPCHILDREN : Style(), form.Left, form.Top,
@@ -138,7 +139,7 @@ void TWin32FormPeer::ApplyPlacement() {
   int width = 0, height = 0;
   ClientSizeOf(form_, width, height);
   RECT outer{0, 0, width, height};
-  AdjustWindowRectEx(&outer, Style(), FALSE, ExtendedStyle());
+  AdjustOuterRect(outer, Style(), ExtendedStyle(), form_.PixelsPerInch);
   SetWindowPos(window_, order, form_.Left, form_.Top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_FRAMECHANGED | SWP_NOACTIVATE);
 }
@@ -274,6 +275,15 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOVE:
       WindowResized();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another density (or the user changed it): the form is scaled and
+      // the window takes the place the system suggests, which keeps it under the pointer.
+      DpiChanged(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_CLOSE:
       // The close box and Alt+F4 ask the form; only the form's owner destroys the window.
       Guarded([this] { form_.Close(); });
