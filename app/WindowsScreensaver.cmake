@@ -1,8 +1,8 @@
 # The program as a Windows screensaver: zindleclock.scr, a GUI-subsystem executable (no console
-# window opens when the chooser starts it) with the saver's icon, its application manifest (per-
-# monitor DPI awareness), its description (string 1, the name the screensaver chooser lists) and
-# version information. Linked -static by the
-# toolchain file, so it imports only system DLLs and is installed by copying the one file.
+# window opens when the chooser starts it) with the saver's icon, its application manifest
+# (per-monitor DPI awareness), its description (string 1, the name the screensaver chooser lists)
+# and version information. Linked -static by the toolchain file, so it imports only system DLLs
+# and is installed by copying the one file.
 set_target_properties(zindleclock PROPERTIES OUTPUT_NAME zindleclock SUFFIX .scr)
 # Stripped: the debugging information of the static libraries would make it twenty times larger.
 target_link_options(zindleclock PRIVATE -mwindows -s)
