@@ -41,6 +41,8 @@ int ScaledFor(const TControl& control, int designPixels) {
   return ScalePixels(designPixels, kDesignDpi, DpiOf(control));
 }
 
+bool FollowsMonitorDensity(const TForm& form) { return !form.ParentWindow && !WantsFullScreen(form); }
+
 void ScaleFormToDpi(TForm& form, int dpi) {
   const int from = form.PixelsPerInch;
   if (dpi <= 0 || dpi == from) return;

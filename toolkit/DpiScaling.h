@@ -17,6 +17,10 @@ int DpiOf(const TControl& control);
 // A length designed at 96 dots per inch, in the pixels of the control's form.
 int ScaledFor(const TControl& control, int designPixels);
 
+// A framed window takes its monitor's density; a full-screen one, or one inside a foreign
+// window, is as large as it is put.
+bool FollowsMonitorDensity(const TForm& form);
+
 // Scales the form's client size, every control's bounds and every font from form.PixelsPerInch
 // to dpi, and makes dpi its PixelsPerInch. Bounds are scaled by their edges, so controls that
 // touched still touch. The form's place on the screen is kept: it picked the monitor.

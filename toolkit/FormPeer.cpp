@@ -77,11 +77,12 @@ void TellFontsChanged(TWinControl& parent) {
 
 }  // namespace
 
-void TFormPeerBase::DpiChanged(int dpi) {
-  if (dpi <= 0 || dpi == form_.PixelsPerInch) return;
+bool TFormPeerBase::DpiChanged(int dpi) {
+  if (!FollowsMonitorDensity(form_) || dpi <= 0 || dpi == form_.PixelsPerInch) return false;
   ScaleFormToDpi(form_, dpi);
   TellFontsChanged(form_);
   Relayout();
+  return true;
 }
 
 void TFormPeerBase::NotifyResize(bool always) {

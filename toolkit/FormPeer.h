@@ -49,10 +49,10 @@ class TFormPeerBase : public TFormPeer {
   // window follows it; any other stays as it is.
   void ForeignParentResized(int parentWidth, int parentHeight);
   void NotifyResize(bool always);
-  // The window went to a monitor of another density: the form and its controls are scaled to
-  // it, the widgets take their new fonts and places. The backend then sizes the window as the
-  // system suggests.
-  void DpiChanged(int dpi);
+  // The window went to a monitor of another density: a form that follows the density is scaled
+  // to it, with its controls, and the widgets take their new fonts and places; then true, and
+  // the backend sizes the window as the system suggests. Other forms keep their size: false.
+  bool DpiChanged(int dpi);
 
   // The primitives of a backend.
   // The window's inside size; false while there is no window.

@@ -153,9 +153,7 @@ void TForm::AfterConstruction() {
 
 void TForm::CreatePeer() {
   if (formPeer_) return;
-  // A framed window takes its monitor's density; a full-screen one, or one inside a foreign
-  // window, is as large as it is put.
-  if (!ParentWindow && !WantsFullScreen(*this)) ScaleFormToDpi(*this, System().MonitorDpi({Left, Top}));
+  if (FollowsMonitorDensity(*this)) ScaleFormToDpi(*this, System().MonitorDpi({Left, Top}));
   formPeer_ = Backend().CreateFormPeer(*this);
   SetPeer(formPeer_);
 }

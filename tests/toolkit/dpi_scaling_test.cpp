@@ -154,18 +154,30 @@ TEST(FormDensityChange, TheFormIsScaledItsWidgetsTakeTheirFontsAndArePlacedAgain
   f.label->SetPeer(&labelPeer);
   f.button->SetPeer(&buttonPeer);
   TMovingFormPeer peer(f.form);
-  peer.DpiChanged(144);
+  EXPECT_TRUE(peer.DpiChanged(144));
   EXPECT_EQ(f.form.PixelsPerInch, 144);
   EXPECT_EQ(f.form.ClientWidth, 152);
   EXPECT_EQ(f.label->Font.Height, -20);
   EXPECT_EQ(labelPeer.FontChanges, 1) << "a control inside a panel too";
   EXPECT_EQ(buttonPeer.FontChanges, 1);
   EXPECT_EQ(peer.Placements, 1);
-  peer.DpiChanged(144);  // told again of the same density: nothing to do
+  EXPECT_FALSE(peer.DpiChanged(144));  // told again of the same density: nothing to do
   EXPECT_EQ(f.form.ClientWidth, 152);
   EXPECT_EQ(buttonPeer.FontChanges, 1);
   f.label->SetPeer(nullptr);
   f.button->SetPeer(nullptr);
+}
+
+TEST(FormDensityChange, TheFullScreenSaverKeepsCoveringItsMonitors) {
+  TSmallForm f;
+  f.form.WindowState = wsMaximized;
+  f.form.BorderStyle = bsNone;
+  f.form.FormStyle = fsStayOnTop;
+  TMovingFormPeer peer(f.form);
+  EXPECT_FALSE(peer.DpiChanged(192));
+  EXPECT_EQ(f.form.PixelsPerInch, 96);
+  EXPECT_EQ(f.form.ClientWidth, 101);
+  EXPECT_EQ(peer.Placements, 0);
 }
 
 TEST(DpiScaling, ButtonsSpaceTheirGlyphAndFocusRectangleAndGrowTheirGlyphWithTheDensity) {

@@ -276,12 +276,14 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       WindowResized();
       return 0;
     case WM_DPICHANGED: {
-      // Moved to a monitor of another density (or the user changed it): the form is scaled and
-      // the window takes the place the system suggests, which keeps it under the pointer.
-      DpiChanged(HIWORD(wParam));
-      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      // Moved to a monitor of another density (or the user changed it): a dialog is scaled and
+      // takes the place the system suggests, which keeps it under the pointer. The saver's
+      // window keeps covering its monitors, whatever their density.
+      if (DpiChanged(HIWORD(wParam))) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       return 0;
     }
     case WM_CLOSE:
