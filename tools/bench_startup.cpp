@@ -1,5 +1,7 @@
 // Start-up and running costs of the clock beside XScreenSaver's own GL saver gltext, side by
-// side on one private Xvfb (1920 x 1080 unless --size says otherwise).
+// side on one private Xvfb (1920 x 1080 unless --size says otherwise); for the running costs also
+// Mesa's glxgears over the whole screen, where it is installed (mesa-utils), as a measure of what
+// the GL itself can draw here.
 //
 // First frame: from just before the program is started to the first screen image that shows a
 // drawn picture. The screen is looked at whenever the X server reports damage on the root window
@@ -8,10 +10,11 @@
 // for every program. Beside it, the CPU time the process had used by then (median), which a busy
 // machine does not stretch.
 // Running: after the first frame, for --seconds, the damage reports counted as frames (every
-// buffer swap reaches Xvfb as one image) and the process's CPU time over the wall-clock time.
+// buffer swap reaches Xvfb as one image) and the process's CPU time over the wall-clock time; the
+// clock with its default 4 samples a pixel and with none, to show what smooth edges cost.
 //
-//   bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH] [--cold]
-//                 [--font FILE.ttf] [--keep-frames FOLDER]
+//   bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH]
+//                 [--glxgears PATH] [--cold] [--font FILE.ttf] [--keep-frames FOLDER]
 //
 // --cold turns Mesa's shader cache off for every program, so that each run compiles its shaders;
 // --keep-frames writes the screen as each program's first frame was seen (PPM), to look at.
@@ -47,7 +50,7 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 struct TOptions {
   int width = 1920, height = 1080, runs = 5;
   double seconds = 5;
-  std::string clock, gltext = "/usr/libexec/xscreensaver/gltext";
+  std::string clock, gltext = "/usr/libexec/xscreensaver/gltext", glxgears = "/usr/bin/glxgears";
   std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool cold = false;
   std::string framesFolder;  // where to keep each program's first frame; empty: nowhere
@@ -276,6 +279,8 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
       options.clock = argv[++i];
     } else if (a == "--gltext" && hasValue) {
       options.gltext = argv[++i];
+    } else if (a == "--glxgears" && hasValue) {
+      options.glxgears = argv[++i];
     } else if (a == "--font" && hasValue) {
       options.font = argv[++i];
     } else if (a == "--keep-frames" && hasValue) {
@@ -296,8 +301,8 @@ int main(int argc, char** argv) {
   options.clock = (std::filesystem::path(argv[0]).parent_path().parent_path() / "zindleclock").string();
   if (!ParseArguments(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH] [--cold]"
-                 " [--font FILE.ttf] [--keep-frames FOLDER]\n");
+                 "usage: bench_startup [--size WxH] [--runs N] [--seconds S] [--clock PATH] [--gltext PATH]"
+                 " [--glxgears PATH] [--cold] [--font FILE.ttf] [--keep-frames FOLDER]\n");
     return 2;
   }
   for (const std::string& program : {options.clock, options.gltext})
@@ -354,10 +359,19 @@ int main(int argc, char** argv) {
                 Median(cpuToFirstFrames[p]));
   }
 
+  std::vector<TProgram> running = {
+      programs[1],
+      {"zindleclock -root -samples 0", "hack-mode-0", {clock, "-root", "-samples", "0"}},
+      programs[2],
+  };
+  if (access(options.glxgears.c_str(), X_OK) == 0)
+    running.push_back({"glxgears -fullscreen", "glxgears", {options.glxgears, "-fullscreen"}});
+  else
+    std::printf("(no %s: glxgears is in mesa-utils)\n", options.glxgears.c_str());
   std::printf("running %.0f s after the first frame, each with its default delay:\n", options.seconds);
-  for (size_t p = 1; p < programs.size(); ++p) {
-    const TRun run = RunOnce(programs[p], screen, options, xvfb.Name(), home, true);
-    std::printf("  %-20s %5.1f frames/s  CPU %3.0f%% of one core\n", programs[p].label.c_str(), run.framesPerSecond,
+  for (const TProgram& program : running) {
+    const TRun run = RunOnce(program, screen, options, xvfb.Name(), home, true);
+    std::printf("  %-28s %5.1f frames/s  CPU %3.0f%% of one core\n", program.label.c_str(), run.framesPerSecond,
                 100 * run.cpuShare);
   }
   std::filesystem::remove_all(home);

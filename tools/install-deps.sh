@@ -9,10 +9,11 @@ packages=(
   libfltk1.3-dev libx11-dev
   googletest libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick procps
-  xscreensaver xscreensaver-gl libxdamage-dev libxext-dev
+  xscreensaver xscreensaver-gl libxdamage-dev libxext-dev mesa-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-  # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them).
-  xserver-xorg-core xserver-xorg-video-dummy
+  # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them),
+  # and cvt for their display modes (only recommended by the server, so not installed with it).
+  xserver-xorg-core xserver-xorg-video-dummy xcvt
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
   # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
   # driver loads.
