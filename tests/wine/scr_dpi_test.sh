@@ -35,15 +35,17 @@ use_dpi() {
   zc_wine_ready
 }
 
-# The colour at X,Y of a PNG and the first and last pixel of its run along the axis (x or y).
+# The colour at X,Y of a PNG and the first and last pixel of its run along the axis (x or y):
+# the row or column through the point, cut out, as one line of pixels.
 run_through() {
-  /usr/bin/convert "$1" txt:- | awk -v x="$2" -v y="$3" -v axis="$4" '
-    NR > 1 { split($1, p, /[,:]/); gsub(/[() ]/, "", $2); px[p[1] "," p[2]] = $2 }
-    function at(i) { return axis == "x" ? px[i "," y] : px[x "," i] }
+  local line at
+  if [ "$4" = x ]; then line="x1+0+$3" at=$2; else line="1x+$2+0" at=$3; fi
+  /usr/bin/convert "$1" -crop "$line" +repage txt:- | awk -v at="$at" '
+    NR > 1 { split($1, p, /[,:]/); gsub(/[() ]/, "", $2); px[p[1] + p[2]] = $2 }
     END {
-      c = px[x "," y]; i = axis == "x" ? x : y
-      for (s = i; at(s - 1) == c; s--) ;
-      for (e = i; at(e + 1) == c; e++) ;
+      c = px[at]
+      for (s = at; px[s - 1] == c; s--) ;
+      for (e = at; px[e + 1] == c; e++) ;
       print c, s, e
     }'
 }
