@@ -2,9 +2,12 @@
 
 namespace {
 
+// A function of a system DLL, or nullptr on a Windows without it. The DLL comes only from the
+// system folder, never from the folder the screensaver was started in.
 template <class Function>
 Function SystemFunction(const char* library, const char* name) {
-  HMODULE module = LoadLibraryA(library);
+  HMODULE module = GetModuleHandleA(library);
+  if (!module) module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
