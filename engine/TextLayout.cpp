@@ -59,26 +59,59 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 namespace {
 
-// Which font draws each character: a combining mark or an ignorable character stays with the
-// character before it where that font has it; the others go to the text's font or, where it
-// lacks them, to the system's fallback. Returns each character's index into `sets`.
+// Whether a font draws a cluster (a base character and the marks after it) by itself: it has
+// every character, or the one they compose to (HarfBuzz composes them).
+bool Draws(const TGlyphSet& set, const std::u32string& line, std::size_t begin, std::size_t end) {
+  bool all = true;
+  for (std::size_t i = begin; i < end && all; ++i) all = IsDefaultIgnorable(line[i]) || set.HasCharacter(line[i]);
+  if (all) return true;
+  const char32_t composed = ComposedCluster(line, begin, end);
+  return composed != 0 && set.HasCharacter(composed);
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// Which font draws each character. A cluster stays in one font where one font draws it whole,
+// so marks sit on their base letters: the text's font, else the fallback font for the first
+// character it lacks. Otherwise each character goes to the text's font or, where it lacks it,
+// to the system's fallback, a mark preferring its base's font. Ignorable and control characters
+// are never looked for elsewhere: nothing draws them. Returns each character's index into `sets`.
 std::vector<int> ChooseFonts(const std::u32string& line, TGlyphSet& set, TGlyphCache& cache,
                              std::vector<TGlyphSet*>& sets) {
+  std::vector<TGlyphSet*> chosen(line.size(), nullptr);
+  for (std::size_t begin = 0, end = 0; begin < line.size(); begin = end) {
+    end = begin + 1;
+    while (end < line.size() && ExtendsPrevious(line[end])) ++end;
+    TGlyphSet* whole = nullptr;
+    if (Draws(set, line, begin, end)) {
+      whole = &set;
+    } else if (end - begin > 1) {
+      std::size_t lacking = begin;
+      while (IsDefaultIgnorable(line[lacking]) || set.HasCharacter(line[lacking])) ++lacking;
+      if (!IsControl(line[lacking])) {
+        TGlyphSet* fallback = &cache.SetForCharacter(set, line[lacking]);
+        if (Draws(*fallback, line, begin, end)) whole = fallback;
+      }
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const char32_t code = line[i];
+      if (whole) {
+        chosen[i] = whole;
+      } else if (i > begin && (IsDefaultIgnorable(code) || chosen[i - 1]->HasCharacter(code))) {
+        chosen[i] = chosen[i - 1];
+      } else if (IsDefaultIgnorable(code) || IsControl(code)) {
+        chosen[i] = &set;
+      } else {
+        chosen[i] = &cache.SetForCharacter(set, code);
+      }
+    }
+  }
   std::vector<int> fonts(line.size(), 0);
   sets.assign(1, &set);
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const char32_t code = line[i];
-    TGlyphSet* chosen = nullptr;
-    if (i > 0 && ExtendsPrevious(code)) {
-      TGlyphSet* previous = sets[std::size_t(fonts[i - 1])];
-      if (IsDefaultIgnorable(code) || previous->HasCharacter(code)) chosen = previous;
-    }
-    // Ignorables and control characters are never looked for elsewhere: nothing draws them.
-    if (!chosen && (IsDefaultIgnorable(code) || code < 0x20 || (code >= 0x7F && code < 0xA0))) chosen = &set;
-    if (!chosen) chosen = &cache.SetForCharacter(set, code);
-    const auto found = std::find(sets.begin(), sets.end(), chosen);
+    const auto found = std::find(sets.begin(), sets.end(), chosen[i]);
     fonts[i] = int(found - sets.begin());
-    if (found == sets.end()) sets.push_back(chosen);
+    if (found == sets.end()) sets.push_back(chosen[i]);
   }
   return fonts;
 }

@@ -109,6 +109,18 @@ bool IsDefaultIgnorable(char32_t c) {
          (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+char32_t ComposedCluster(const std::u32string& line, std::size_t begin, std::size_t end) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  hb_codepoint_t composed = line[begin];
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    if (IsDefaultIgnorable(line[i])) continue;
+    hb_codepoint_t next = 0;
+    if (!hb_unicode_compose(unicode, composed, line[i], &next)) return 0;
+    composed = next;
+  }
+  return composed;
+}
+
 bool ExtendsPrevious(char32_t code) {
   if (IsDefaultIgnorable(code)) return true;
   switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), code)) {

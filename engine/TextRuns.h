@@ -45,6 +45,10 @@ bool IsAlphabeticScript(std::uint32_t script);
 // they draw nothing and are never looked for in another font.
 bool IsDefaultIgnorable(char32_t code);
 
+// The one character that a cluster (a base and the marks after it) composes to, as Unicode
+// composes it; 0 when it does not compose to one.
+char32_t ComposedCluster(const std::u32string& line, std::size_t begin, std::size_t end);
+
 // Whether the character attaches to the one before it (a combining mark, or an ignorable one):
 // it stays in its base character's font when that font has it.
 bool ExtendsPrevious(char32_t code);
