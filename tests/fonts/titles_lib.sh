@@ -26,7 +26,7 @@ cjk_title() {
 
 # Pixels that differ between two pictures by more than the fuzz (a percentage; 0: any change).
 differing_pixels() {
-  /usr/bin/compare -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 | sed 's/ .*//'
+  { /usr/bin/compare -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 || true; } | sed 's/ .*//'
 }
 
 # Checks shape_line's runs (FEATURES "-" for none) of a title against hb-shape with the same font, direction, script and

@@ -31,8 +31,10 @@ snapshot() {
   else
     wine reg delete "$SCR_KEY" /f >/dev/null 2>&1 || true
   fi
-  wine "$SCR_PROGRAM" --snapshot "$(winepath -w "$2")" --size 480x270 --time 10:10:30 --scene-time 7.85 \
-    >/dev/null 2>"$E2E_DIR/scr.err" || fail "no snapshot of \"$1\": $(cat "$E2E_DIR/scr.err")"
+  # Hindi has no ANSI code page of its own: Wine's is then UTF-8, and a title reaches the program
+  # whole even where it is read through the narrow registry functions.
+  LC_ALL=hi_IN.UTF-8 wine "$SCR_PROGRAM" --snapshot "$(winepath -w "$2")" --size 480x270 --time 10:10:30 \
+    --scene-time 7.85 >/dev/null 2>"$E2E_DIR/scr.err" || fail "no snapshot of \"$1\": $(cat "$E2E_DIR/scr.err")"
 }
 # shape_line's FONT is a file of the font folder, or the face GDI matched for Jokerman.
 font_file() {
