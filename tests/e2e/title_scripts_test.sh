@@ -39,11 +39,7 @@ while IFS=$'\t' read -r name title; do
   [ "$(differing_pixels "$picture" "$REFERENCES/$name.png")" = 0 ] ||
     fail "$name: \"$title\" is drawn otherwise than in its reference ($(differing_pixels "$picture" "$REFERENCES/$name.png") pixels differ; kept in $picture)"
   [ "$(differing_pixels "$picture" "$E2E_DIR/blank.png" 10)" -gt 100 ] || fail "$name: \"$title\" draws (almost) nothing"
-  if [ "$name" = missing ]; then
-    [ "$(grep -c 'no font has U+E000' "$E2E_DIR/clock.err")" = 1 ] || fail "U+E000 not reported once: $(cat "$E2E_DIR/clock.err")"
-  elif grep -q "no font has" "$E2E_DIR/clock.err"; then
-    fail "$name: $(cat "$E2E_DIR/clock.err")"
-  fi
+  check_missing_report "$name" "$E2E_DIR/clock.err"
   [ -n "$title" ] || title="Your 3D text on the clock"
   printf '%s' "$title" >"$E2E_DIR/title.txt"
   check_against_hb_shape "$title" "$("$ZC_BINARY_DIR/tests/shape_line" "$E2E_DIR/title.txt" "$E2E_DIR/bin/JOKERMAN.TTF")" echo

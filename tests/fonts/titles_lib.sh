@@ -18,6 +18,24 @@ title_table() {
   done <"$FONTS_SOURCE/titles.txt"
 }
 
+# The character of a title of the table that no outline font has ("no font has ..."), if any.
+missing_character() {
+  case $1 in
+    missing) echo U+E000 ;;
+    emoji) echo U+1F970 ;;
+  esac
+}
+
+# Checks what the clock reported on standard error ($2) for title $1: only "no font has" the
+# title's missing character, once.
+check_missing_report() {
+  local missing reports
+  missing=$(missing_character "$1")
+  reports=$(grep "no font has" "$2" || true)
+  [ "$reports" = "${missing:+zindleclock: no font has $missing}" ] ||
+    fail "$1: expected ${missing:-no} report of a missing character, got: $(cat "$2")"
+}
+
 # 1000 CJK characters from U+4E00 on.
 cjk_title() {
   local i

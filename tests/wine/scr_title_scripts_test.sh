@@ -47,11 +47,7 @@ while IFS=$'\t' read -r name title; do
   # Both systems draw through Mesa, but not by the same path: edges may differ a little.
   differing=$(differing_pixels "$picture" "$FONTS_SOURCE/reference/$name.png" 10)
   ((differing < 200)) || fail "$name: \"$title\" is drawn otherwise than on Linux ($differing pixels differ; kept in $picture)"
-  if [ "$name" = missing ]; then
-    [ "$(grep -c 'no font has U+E000' "$E2E_DIR/scr.err")" = 1 ] || fail "U+E000 not reported once: $(cat "$E2E_DIR/scr.err")"
-  elif grep -q "no font has" "$E2E_DIR/scr.err"; then
-    fail "$name: $(cat "$E2E_DIR/scr.err")"
-  fi
+  check_missing_report "$name" "$E2E_DIR/scr.err"
   [ -n "$title" ] || title="Your 3D text on the clock"
   printf '%s' "$title" >"$E2E_DIR/title.txt"
   runs=$(wine "$ZC_BINARY_DIR/tests/shape_line.exe" "$(winepath -w "$E2E_DIR/title.txt")" \
