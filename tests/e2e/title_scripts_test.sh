@@ -26,7 +26,6 @@ snapshot() {
     2>"$E2E_DIR/clock.err" || fail "no snapshot of \"$1\""
 }
 
-
 start=$(date +%s%N)
 snapshot " " "$E2E_DIR/blank.png"
 blank_took=$((($(date +%s%N) - start) / 1000000))
