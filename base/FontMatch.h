@@ -29,3 +29,18 @@ using TFontMatcher = std::function<TFontFace(const std::string& family, bool bol
 
 void SetFontMatcher(TFontMatcher matcher);
 TFontFace MatchFont(const std::string& family, bool bold, bool italic);
+
+// The face for a character that the family's own face lacks: the first installed outline font,
+// in the system's fixed order of preference, whose character map has it (colour fonts, which
+// have no outlines, are passed over). When no font has it, the first font of that order, whose
+// missing-glyph box then stands for the character. No face when the system has no font at all.
+using TFontFallback =
+    std::function<TFontFace(const std::string& family, bool bold, bool italic, char32_t code)>;
+
+void SetFontFallback(TFontFallback fallback);
+TFontFace FallbackFont(const std::string& family, bool bold, bool italic, char32_t code);
+
+// Where font problems met while drawing are told (once each): the platform's diagnostics.
+// Unset, they are only kept.
+void SetFontProblemReporter(std::function<void(const std::string&)> reporter);
+void ReportFontProblem(const std::string& message);

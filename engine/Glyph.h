@@ -25,8 +25,8 @@ struct TTriangleMesh {
 };
 
 struct TGlyph {
-  char32_t Code = 0;
-  double Advance = 0;  // pen advance along +X
+  unsigned Index = 0;  // glyph index in its face
+  double Advance = 0;  // pen advance along +X, as the face's metrics give it
   // Ink box; all 0 for a glyph without outline (a space).
   double Left = 0, Right = 0, Bottom = 0, Top = 0;
   std::vector<TContour> Contours;  // filled by the nonzero winding rule

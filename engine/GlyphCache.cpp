@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "GlyphTessellator.h"
+#include "TextShaping.h"
 
 namespace {
 
@@ -40,26 +41,31 @@ bool operator==(const TFaceId& a, const TFaceId& b) {
   return a.Bytes == b.Bytes || *a.Bytes == *b.Bytes;
 }
 
-TGlyphSet::TGlyphSet(TGlyphSetKey key, FT_FaceRec_* face) : key_(std::move(key)), face_(face) {}
+TGlyphSet::TGlyphSet(TGlyphSetKey key, FT_FaceRec_* face, hb_font_t* shaper)
+    : key_(std::move(key)), face_(face), shaper_(shaper) {}
 
 TGlyphSet::~TGlyphSet() = default;
 
-TGlyph& TGlyphSet::Glyph(char32_t code, std::string* error) {
-  auto found = glyphs_.find(code);
+TGlyph& TGlyphSet::Glyph(unsigned index, std::string* error) {
+  auto found = glyphs_.find(index);
   if (found != glyphs_.end()) return found->second;
-  TGlyph& glyph = glyphs_[code];
-  glyph.Code = code;
-  if (!ReadGlyphOutline(face_, code, key_.Synthesis, glyph, error)) {
+  TGlyph& glyph = glyphs_[index];
+  glyph.Index = index;
+  if (!ReadGlyphOutline(face_, index, key_.Synthesis, glyph, error)) {
     glyph = TGlyph{};
-    glyph.Code = code;
+    glyph.Index = index;
     return glyph;
   }
   if (!TessellateGlyph(glyph, key_.Extrusion)) {
-    if (error) *error = "cannot tessellate the outline of " + CharacterName(code);
+    if (error) *error = "cannot tessellate the outline of " + GlyphName(index);
     glyph.Contours.clear();
   }
   return glyph;
 }
+
+unsigned TGlyphSet::GlyphIndex(char32_t code) const { return CharacterGlyphIndex(face_, code); }
+
+int TGlyphSet::UnitsPerEm() const { return face_->units_per_EM > 0 ? face_->units_per_EM : 2048; }
 
 TGlyphCache::TGlyphCache() : serial_(NextCacheSerial()) {
   FT_Library library = nullptr;
@@ -72,12 +78,17 @@ TGlyphCache::TGlyphCache() : serial_(NextCacheSerial()) {
 
 TGlyphCache::~TGlyphCache() {
   sets_.clear();
-  for (const TOpenFace& open : faces_) FT_Done_Face(open.Face);
+  for (const TOpenFace& open : faces_) {
+    DestroyShaper(open.Shaper);
+    FT_Done_Face(open.Face);
+  }
   if (library_) FT_Done_FreeType(library_);
 }
 
 void TGlyphCache::AddError(const std::string& message) {
-  if (errorSet_.insert(message).second) errors_.push_back(message);
+  if (!errorSet_.insert(message).second) return;
+  errors_.push_back(message);
+  ReportFontProblem(message);
 }
 
 TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool italic, float extrusion) {
@@ -86,7 +97,9 @@ TGlyphSet* TGlyphCache::Acquire(const std::string& family, bool bold, bool itali
     AddError("no font found for \"" + family + "\" (" + StyleName(bold, italic) + ")");
     return nullptr;
   }
-  return AcquireFace(face, extrusion);
+  TGlyphSet* set = AcquireFace(face, extrusion);
+  if (set && !set->Request()) set->SetRequest({family, bold, italic});
+  return set;
 }
 
 TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
@@ -99,8 +112,9 @@ TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
   const TFaceId& id = key.Face;
   if (std::find(unusableFaces_.begin(), unusableFaces_.end(), id) != unusableFaces_.end()) return nullptr;
   FT_Face ftFace = nullptr;
+  hb_font_t* shaper = nullptr;
   for (const TOpenFace& open : faces_)
-    if (open.Id == id) ftFace = open.Face;
+    if (open.Id == id) ftFace = open.Face, shaper = open.Shaper;
   if (!ftFace) {
     if (const FT_Error e = OpenFace(id, &ftFace)) {
       AddError("cannot read " + Described(id) + ": " + FreeTypeMessage(e));
@@ -115,9 +129,11 @@ TGlyphSet* TGlyphCache::AcquireFace(const TFontFace& face, float extrusion) {
     }
     // Characters are Unicode; symbol fonts only have their own charmap.
     if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0) FT_Select_Charmap(ftFace, FT_ENCODING_MS_SYMBOL);
-    faces_.push_back({id, ftFace});
+    shaper = CreateShaper(ftFace);
+    if (!shaper) AddError("cannot shape text with " + Described(id));
+    faces_.push_back({id, ftFace, shaper});
   }
-  sets_.push_back(std::make_unique<TGlyphSet>(std::move(key), ftFace));
+  sets_.push_back(std::make_unique<TGlyphSet>(std::move(key), ftFace, shaper));
   return sets_.back().get();
 }
 
@@ -129,11 +145,28 @@ int TGlyphCache::OpenFace(const TFaceId& id, FT_FaceRec_** face) {
   return FT_New_Memory_Face(library_, bytes.data(), FT_Long(bytes.size()), id.Index, face);
 }
 
-TGlyph& TGlyphCache::Glyph(TGlyphSet& set, char32_t code) {
+TGlyph& TGlyphCache::Glyph(TGlyphSet& set, unsigned index) {
   std::string error;
-  TGlyph& glyph = set.Glyph(code, &error);
+  TGlyph& glyph = set.Glyph(index, &error);
   if (!error.empty()) AddError("\"" + set.Key().Face.File + "\": " + error);
   return glyph;
+}
+
+TGlyph& TGlyphCache::CharacterGlyph(TGlyphSet& set, char32_t code) { return Glyph(set, set.GlyphIndex(code)); }
+
+TGlyphSet& TGlyphCache::SetForCharacter(TGlyphSet& set, char32_t code) {
+  if (set.HasCharacter(code)) return set;
+  const auto remembered = fallbackSets_.find({&set, code});
+  if (remembered != fallbackSets_.end()) return *remembered->second;
+  TGlyphSet* chosen = &set;
+  if (const std::optional<TFontRequest>& request = set.Request()) {
+    const TFontFace face = FallbackFont(request->Family, request->Bold, request->Italic, code);
+    if (face.Found())
+      if (TGlyphSet* fallback = AcquireFace(face, set.Key().Extrusion)) chosen = fallback;
+  }
+  if (!chosen->HasCharacter(code)) AddError("no font has " + CharacterName(code));
+  fallbackSets_[{&set, code}] = chosen;
+  return *chosen;
 }
 
 unsigned TGlyphCache::GlyphList(TGlyph& glyph) {

@@ -86,14 +86,6 @@ void TidyContours(std::vector<TContour>& contours) {
   std::erase_if(contours, [](const TContour& c) { return c.size() < 3; });
 }
 
-FT_UInt GlyphIndex(FT_Face face, char32_t code) {
-  FT_UInt index = FT_Get_Char_Index(face, code);
-  // Symbol fonts map their characters into the private area at U+F000.
-  if (index == 0 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL && code < 0x100)
-    index = FT_Get_Char_Index(face, 0xF000 + code);
-  return index;
-}
-
 std::string FreeTypeMessage(FT_Error error) {
   const char* text = FT_Error_String(error);
   return text ? std::string(text) : "FreeType error " + std::to_string(error);
@@ -101,28 +93,40 @@ std::string FreeTypeMessage(FT_Error error) {
 
 }  // namespace
 
+unsigned CharacterGlyphIndex(FT_FaceRec_* face, char32_t code) {
+  FT_UInt index = FT_Get_Char_Index(face, code);
+  // Symbol fonts map their characters into the private area at U+F000.
+  if (index == 0 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL && code < 0x100)
+    index = FT_Get_Char_Index(face, 0xF000 + code);
+  return index;
+}
+
+int EmboldenStrength(int unitsPerEm) { return std::max(1, unitsPerEm / 24); }
+
+std::string GlyphName(unsigned index) { return "glyph " + std::to_string(index); }
+
 std::string CharacterName(char32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
   return text;
 }
 
-bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesis, TGlyph& glyph,
+bool ReadGlyphOutline(FT_FaceRec_* face, unsigned index, TGlyphSynthesis synthesis, TGlyph& glyph,
                       std::string* error) {
-  glyph.Code = code;
+  glyph.Index = index;
   const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
-  if (const FT_Error e = FT_Load_Glyph(face, GlyphIndex(face, code), flags)) {
-    return Fail(error, "cannot load the glyph of " + CharacterName(code) + ": " + FreeTypeMessage(e));
+  if (const FT_Error e = FT_Load_Glyph(face, index, flags)) {
+    return Fail(error, "cannot load " + GlyphName(index) + ": " + FreeTypeMessage(e));
   }
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
-    return Fail(error, "the glyph of " + CharacterName(code) + " has no outline");
+    return Fail(error, GlyphName(index) + " has no outline");
   }
   const double unitsToEm = face->units_per_EM > 0 ? 1.0 / face->units_per_EM : 1.0 / 2048;
   FT_Outline& outline = slot->outline;
   double advance = double(slot->advance.x);
   if (synthesis.Embolden) {
-    const FT_Pos strength = std::max<FT_Pos>(1, face->units_per_EM / 24);
+    const FT_Pos strength = EmboldenStrength(face->units_per_EM);
     FT_Outline_Embolden(&outline, strength);
     advance += double(strength);
   }
@@ -143,7 +147,7 @@ bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesi
   glyph.Contours.clear();
   if (const FT_Error e = FT_Outline_Decompose(&outline, &funcs, &flattener)) {
     glyph.Contours.clear();
-    return Fail(error, "cannot read the outline of " + CharacterName(code) + ": " + FreeTypeMessage(e));
+    return Fail(error, "cannot read the outline of " + GlyphName(index) + ": " + FreeTypeMessage(e));
   }
   TidyContours(glyph.Contours);
 

@@ -15,14 +15,21 @@ struct TGlyphSynthesis {
   friend bool operator==(const TGlyphSynthesis&, const TGlyphSynthesis&) = default;
 };
 
+// How much synthesised bold thickens outlines and widens advances, in font units.
+int EmboldenStrength(int unitsPerEm);
+
 // Largest distance, in em, between a curve and the polygon that stands for it.
 constexpr double kGlyphFlatness = 0.0005;
 
-// "U+00E9" for a character code, for messages.
+// "U+00E9" for a character code, and "glyph 12" for a glyph index, for messages.
 std::string CharacterName(char32_t code);
+std::string GlyphName(unsigned index);
 
-// Fills the glyph's Advance, ink box and Contours for a Unicode character of an open scalable
-// face. A character the face lacks gets the face's missing-glyph outline. Returns false and a
-// message in *error when FreeType can't load the glyph.
-bool ReadGlyphOutline(FT_FaceRec_* face, char32_t code, TGlyphSynthesis synthesis, TGlyph& glyph,
+// The glyph index of a Unicode character in an open face; 0 (the missing-glyph box) when the
+// face lacks it.
+unsigned CharacterGlyphIndex(FT_FaceRec_* face, char32_t code);
+
+// Fills the glyph's Advance, ink box and Contours from a glyph of an open scalable face.
+// Returns false and a message in *error when FreeType can't load the glyph.
+bool ReadGlyphOutline(FT_FaceRec_* face, unsigned index, TGlyphSynthesis synthesis, TGlyph& glyph,
                       std::string* error);

@@ -37,12 +37,13 @@ void TGLSpaceText::BuildAndRender(TRenderContext& rc) {
   glPushMatrix();
   glScalef(layout_.Scale, layout_.Scale, 1);
   glTranslatef(layout_.ShiftX, layout_.ShiftY, 0);
-  float pen = 0;
+  float penX = 0, penY = 0;
   for (const TGlyphPlacement& placement : layout_.Glyphs) {
     const unsigned list = cache.GlyphList(*placement.Glyph);
     if (list == 0) continue;
-    glTranslatef(placement.X - pen, 0, 0);
-    pen = placement.X;
+    glTranslatef(placement.X - penX, placement.Y - penY, 0);
+    penX = placement.X;
+    penY = placement.Y;
     glCallList(list);
   }
   glPopMatrix();

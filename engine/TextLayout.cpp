@@ -5,6 +5,7 @@
 
 #include "GlyphCache.h"
 #include "SpaceText.h"
+#include "TextRuns.h"
 
 namespace {
 
@@ -56,6 +57,89 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether a font draws a cluster (a base character and the marks after it) by itself: it has
+// every character, or the one they compose to (HarfBuzz composes them).
+bool Draws(const TGlyphSet& set, const std::u32string& line, std::size_t begin, std::size_t end) {
+  bool all = true;
+  for (std::size_t i = begin; i < end && all; ++i) all = IsDefaultIgnorable(line[i]) || set.HasCharacter(line[i]);
+  if (all) return true;
+  const char32_t composed = ComposedCluster(line, begin, end);
+  return composed != 0 && set.HasCharacter(composed);
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// Which font draws each character. A cluster stays in one font where one font draws it whole,
+// so marks sit on their base letters: the text's font, else the fallback font for the first
+// character it lacks. Otherwise each character goes to the text's font or, where it lacks it,
+// to the system's fallback, a mark preferring its base's font. Ignorable and control characters
+// are never looked for elsewhere: nothing draws them. Returns each character's index into `sets`.
+std::vector<int> ChooseFonts(const std::u32string& line, TGlyphSet& set, TGlyphCache& cache,
+                             std::vector<TGlyphSet*>& sets) {
+  std::vector<TGlyphSet*> chosen(line.size(), nullptr);
+  for (std::size_t begin = 0, end = 0; begin < line.size(); begin = end) {
+    end = begin + 1;
+    while (end < line.size() && ExtendsPrevious(line[end])) ++end;
+    TGlyphSet* whole = nullptr;
+    if (Draws(set, line, begin, end)) {
+      whole = &set;
+    } else if (end - begin > 1) {
+      std::size_t lacking = begin;
+      while (IsDefaultIgnorable(line[lacking]) || set.HasCharacter(line[lacking])) ++lacking;
+      if (!IsControl(line[lacking])) {
+        TGlyphSet* fallback = &cache.SetForCharacter(set, line[lacking]);
+        if (Draws(*fallback, line, begin, end)) whole = fallback;
+      }
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const char32_t code = line[i];
+      if (whole) {
+        chosen[i] = whole;
+      } else if (i > begin && (IsDefaultIgnorable(code) || chosen[i - 1]->HasCharacter(code))) {
+        chosen[i] = chosen[i - 1];
+      } else if (IsDefaultIgnorable(code) || IsControl(code)) {
+        chosen[i] = &set;
+      } else {
+        chosen[i] = &cache.SetForCharacter(set, code);
+      }
+    }
+  }
+  std::vector<int> fonts(line.size(), 0);
+  sets.assign(1, &set);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto found = std::find(sets.begin(), sets.end(), chosen[i]);
+    fonts[i] = int(found - sets.begin());
+    if (found == sets.end()) sets.push_back(chosen[i]);
+  }
+  return fonts;
+}
+
+// A run as the font's character map and advances give it, for a face HarfBuzz can't read.
+std::vector<TShapedGlyph> UnshapedRun(TGlyphSet& set, const std::u32string& line, const TTextRun& run) {
+  std::vector<TShapedGlyph> glyphs;
+  for (std::size_t i = run.Start; i < run.Start + run.Length; ++i) glyphs.push_back({set.GlyphIndex(line[i]), i, -1, 0, 0});
+  if (run.RightToLeft()) std::reverse(glyphs.begin(), glyphs.end());
+  return glyphs;
+}
+
+}  // namespace
+
+std::vector<TShapedRun> ShapeLine(const std::u32string& line, TGlyphSet& set, TGlyphCache& cache) {
+  std::vector<TGlyphSet*> sets;
+  const std::vector<int> fonts = ChooseFonts(line, set, cache, sets);
+  std::vector<TTextRun> runs = SplitRuns(BidiLevels(line), ResolvedScripts(line), fonts);
+  ToVisualOrder(runs);
+  std::vector<TShapedRun> shaped;
+  shaped.reserve(runs.size());
+  for (const TTextRun& run : runs) {
+    TGlyphSet* runSet = sets[std::size_t(run.Font)];
+    shaped.push_back({run, runSet, runSet->Shaper() ? ShapeRun(runSet->Shaper(), line, run) : UnshapedRun(*runSet, line, run)});
+  }
+  return shaped;
+}
+
 TTextLayout LayoutSpaceText(const TGLSpaceText& text, TGlyphCache& cache) {
   TTextLayout layout;
   if (text.Text.empty()) return layout;
@@ -69,20 +153,30 @@ TTextLayout LayoutSpaceText(const TGLSpaceText& text, TGlyphCache& cache) {
   layout.Glyphs.reserve(codes.size());
   double pen = 0, top = 0, bottom = 0;
   double inkLeft = 0, inkRight = 0, inkBottom = 0, inkTop = 0;
-  for (const char32_t code : codes) {
-    TGlyph& glyph = cache.Glyph(*set, code);
-    layout.Glyphs.push_back({&glyph, float(pen)});
-    if (glyph.HasInk()) {
-      top = std::max(top, glyph.Top);
-      bottom = std::min(bottom, glyph.Bottom);
-      const double left = pen + glyph.Left, right = pen + glyph.Right;
-      inkLeft = layout.HasInk ? std::min(inkLeft, left) : left;
-      inkRight = layout.HasInk ? std::max(inkRight, right) : right;
-      inkBottom = layout.HasInk ? std::min(inkBottom, glyph.Bottom) : glyph.Bottom;
-      inkTop = layout.HasInk ? std::max(inkTop, glyph.Top) : glyph.Top;
-      layout.HasInk = true;
+  for (const TShapedRun& run : ShapeLine(codes, *set, cache)) {
+    const double unitsToEm = 1.0 / run.Set->UnitsPerEm();
+    // Synthesised bold widens every advance as it thickens the outline.
+    const int widening = run.Set->Key().Synthesis.Embolden ? EmboldenStrength(run.Set->UnitsPerEm()) : 0;
+    for (const TShapedGlyph& shaped : run.Glyphs) {
+      TGlyph& glyph = cache.Glyph(*run.Set, shaped.Index);
+      const double x = pen + shaped.XOffset * unitsToEm, y = shaped.YOffset * unitsToEm;
+      layout.Glyphs.push_back({&glyph, float(x), float(y)});
+      if (glyph.HasInk()) {
+        top = std::max(top, y + glyph.Top);
+        bottom = std::min(bottom, y + glyph.Bottom);
+        const double left = x + glyph.Left, right = x + glyph.Right;
+        inkLeft = layout.HasInk ? std::min(inkLeft, left) : left;
+        inkRight = layout.HasInk ? std::max(inkRight, right) : right;
+        inkBottom = layout.HasInk ? std::min(inkBottom, y + glyph.Bottom) : y + glyph.Bottom;
+        inkTop = layout.HasInk ? std::max(inkTop, y + glyph.Top) : y + glyph.Top;
+        layout.HasInk = true;
+      }
+      if (shaped.XAdvance < 0) {
+        pen += glyph.Advance;
+      } else if (shaped.XAdvance != 0) {
+        pen += double(shaped.XAdvance + widening) * unitsToEm;
+      }
     }
-    pen += glyph.Advance;
   }
   layout.Width = float(pen);
   layout.Top = float(top);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds, for the Windows target, the libraries Debian ships no usable MinGW-w64 build of:
-# zlib, libpng, FreeType and libjpeg-turbo from Debian's own source packages, and GoogleTest from
-# /usr/src/googletest. Static libraries only, installed into BUILD_DIR/deps, the prefix that
+# zlib, libpng, FreeType, libjpeg-turbo, HarfBuzz and FriBidi from Debian's own source packages, and
+# GoogleTest from /usr/src/googletest. Static libraries only, installed into BUILD_DIR/deps, the prefix that
 # tools/build-windows.sh hands to CMake. A library whose stamp matches its recipe is not built
 # again, so a second run does nothing.
 #
@@ -18,13 +18,16 @@ work=$build/deps-work
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
-# name | where the source comes from | CMake options. A changed line rebuilds its library.
+# name | where the source comes from | CMake options, or "configure:" and the options of an
+# Autotools build. A changed line rebuilds its library.
 recipes=(
   "zlib|deb:zlib|"
   "libpng|deb:libpng1.6|-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF"
   "freetype|deb:freetype|-DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
   "libjpeg-turbo|deb:libjpeg-turbo|-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF"
   "googletest|dir:/usr/src/googletest|-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON"
+  "harfbuzz|deb:harfbuzz|-DBUILD_SHARED_LIBS=OFF -DHB_BUILD_SUBSET=OFF -DHB_HAVE_FREETYPE=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_BUILD_UTILS=OFF"
+  "fribidi|deb:fribidi|configure: --enable-static --disable-shared --disable-docs"
 )
 
 stamp_of() { echo "$prefix/stamps/$1"; }
@@ -130,6 +133,14 @@ Cflags: -I\${includedir}
 EOF
 }
 
+# An Autotools package (FriBidi has no CMake build) configured for the MinGW-w64 host, built in a
+# folder of its own and installed into the prefix with its pkg-config description.
+install_autotools() {
+  rm -rf "$tree" && mkdir -p "$tree"
+  (cd "$tree" && logged "$source/configure" --host=x86_64-w64-mingw32 --prefix="$prefix" "$@" &&
+    logged make -j "$jobs" && logged make install)
+}
+
 for recipe in "${pending[@]}"; do
   IFS='|' read -r name origin options <<<"$recipe"
   started=$SECONDS
@@ -140,9 +151,16 @@ for recipe in "${pending[@]}"; do
   tree=$work/build/$name
   log=$tree.log
   : >"$log"
-  read -ra option_words <<<"$options"
-  configure "$source" "${option_words[@]}"
-  if [ "$name" = zlib ]; then
+  if [[ $options == configure:* ]]; then
+    read -ra option_words <<<"${options#configure:}"
+    install_autotools "${option_words[@]}"
+  else
+    read -ra option_words <<<"$options"
+    configure "$source" "${option_words[@]}"
+  fi
+  if [[ $options == configure:* ]]; then
+    :
+  elif [ "$name" = zlib ]; then
     install_zlib
   else
     logged cmake --build "$tree" -j "$jobs"

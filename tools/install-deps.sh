@@ -6,11 +6,16 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev libjpeg-dev libpng-dev
+  # Text shaping and the bidirectional algorithm of the titles; hb-shape checks the shaping.
+  libharfbuzz-dev libfribidi-dev libharfbuzz-bin
   libfltk1.3-dev libx11-dev
   googletest libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick procps
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev mesa-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  # The title tests' fonts: CJK, Devanagari, colour and outline emoji, and fontTools to cut a
+  # Latin-only stand-in for Jokerman.
+  fonts-wqy-microhei fonts-lohit-deva fonts-noto-color-emoji fonts-symbola python3-fonttools
   # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them),
   # and cvt for their display modes (only recommended by the server, so not installed with it).
   xserver-xorg-core xserver-xorg-video-dummy xcvt

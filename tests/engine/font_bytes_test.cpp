@@ -116,9 +116,9 @@ TEST(FontBytes, MakeTheSameGlyphsAsTheFile) {
     ASSERT_NE(bytesSet, nullptr) << (fromBytes.Errors().empty() ? "" : fromBytes.Errors()[0]);
     for (char32_t code : kCharacters) {
       SCOPED_TRACE(CharacterName(code));
-      const TGlyph& expected = fromFile.Glyph(*fileSet, code);
+      const TGlyph& expected = fromFile.CharacterGlyph(*fileSet, code);
       ASSERT_TRUE(expected.HasInk());
-      ExpectSameGlyph(fromBytes.Glyph(*bytesSet, code), expected);
+      ExpectSameGlyph(fromBytes.CharacterGlyph(*bytesSet, code), expected);
     }
     EXPECT_TRUE(fromBytes.Errors().empty());
   }
@@ -175,7 +175,7 @@ TEST(FontBytes, StayAliveWhileTheCacheReadsThem) {
     EXPECT_FALSE(watched.expired());
     ASSERT_NE(set, nullptr);
     ASSERT_NE(fileSet, nullptr);
-    for (char32_t code : {U'3', U'g', U'&'}) ExpectSameGlyph(cache.Glyph(*set, code), fromFile.Glyph(*fileSet, code));
+    for (char32_t code : {U'3', U'g', U'&'}) ExpectSameGlyph(cache.CharacterGlyph(*set, code), fromFile.CharacterGlyph(*fileSet, code));
   }
   EXPECT_TRUE(watched.expired());  // and no longer than the cache
 }

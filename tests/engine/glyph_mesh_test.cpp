@@ -71,7 +71,7 @@ struct GlyphSource {
   GlyphSource(const std::string& file, float extrusion, TGlyphSynthesis synthesis = {}) {
     set = cache.AcquireFace({file, 0, synthesis.Embolden, synthesis.Slant}, extrusion);
   }
-  const TGlyph& operator()(char32_t code) { return cache.Glyph(*set, code); }
+  const TGlyph& operator()(char32_t code) { return cache.CharacterGlyph(*set, code); }
 };
 
 // The front face covers the outline's area with the holes left open.

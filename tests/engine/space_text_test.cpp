@@ -193,8 +193,8 @@ TEST_F(SpaceText, DecodesUtf8AndReplacesMalformedBytes) {
 TEST_F(SpaceText, LaysOutAccentsSymbolsAndMalformedText) {
   const TTextLayout accents = Layout("\xC3\xA9\xE2\x82\xAC", 0.4f);
   ASSERT_EQ(accents.Glyphs.size(), 2u);
-  EXPECT_EQ(accents.Glyphs[0].Glyph->Code, U'\u00E9');
-  EXPECT_EQ(accents.Glyphs[1].Glyph->Code, U'\u20AC');
+  EXPECT_EQ(accents.Glyphs[0].Glyph->Index, accents.Set->GlyphIndex(U'\u00E9'));
+  EXPECT_EQ(accents.Glyphs[1].Glyph->Index, accents.Set->GlyphIndex(U'\u20AC'));
   EXPECT_TRUE(accents.Glyphs[0].Glyph->HasInk());
   EXPECT_TRUE(accents.Glyphs[1].Glyph->HasInk());
 

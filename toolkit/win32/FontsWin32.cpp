@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Diagnostics.h"
+#include "FontFallbackWin32.h"
 #include "FontMatch.h"
 #include "Fonts.h"
 
@@ -123,4 +125,8 @@ void BroadcastFontChange() {
   SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
 }
 
-void InstallFontMatcher() { SetFontMatcher(MatchWithGdi); }
+void InstallFontMatcher() {
+  SetFontMatcher(MatchWithGdi);
+  SetFontFallback(FallbackFromFontsFolder);
+  SetFontProblemReporter(ReportDiagnostic);
+}
