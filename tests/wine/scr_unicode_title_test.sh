@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# zindleclock.scr /c under Wine with titles beyond the ANSI code page (Wine's is 1252 here):
+#  - Cyrillic and CJK typed into the dialog (as the system's on-screen keyboard types, any
+#    character a key press) and saved are in the registry exactly, as UTF-16 (reg export);
+#  - a REG_EXPAND_SZ title with a lone surrogate, stored by another program, shows and saves as
+#    REG_SZ with U+FFFD in the surrogate's place;
+#  - a stored title of 1200 characters above U+FFFF (2400 UTF-16 units) shows as its first 1000,
+#    the field takes no more, and Save stores those 1000: the limit counts characters.
+source "$(dirname "$0")/scr_lib.sh"
+export LC_ALL=C.UTF-8  # the titles below, and bash counting their characters
+scr_start
+TYPE_TEXT="$ZC_BINARY_DIR/tests/type_text.exe"
+
+# The value "Text" as the registry keeps it, in UTF-8: "TYPE=data" as reg export writes it
+# (UTF-16 with a byte-order mark): "Text"="..." for REG_SZ, "Text"=hex(2):... for others.
+exported() {
+  wine reg export "$SCR_KEY" "$(winepath -w "$E2E_DIR/export.reg")" /y >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$E2E_DIR/export.reg" | tr -d '\r' | grep -a '^"Text"=' || true
+}
+wait_exported() {
+  local i
+  for i in $(seq 50); do [ "$(exported)" = "$1" ] && return 0; sleep 0.1; done
+  fail "${2:-Save} left $(exported), not $1"
+}
+# Stores the title from a file in the registry editor's own format, UTF-16 (regedit /S).
+import_title() {
+  { printf '\xff\xfe'; printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\PeloscreensaverZindleClock]\r\n%s\r\n' "$1" |
+    iconv -f UTF-8 -t UTF-16LE; } >"$E2E_DIR/import.reg"
+  wine regedit /S "$(winepath -w "$E2E_DIR/import.reg")" >/dev/null 2>&1
+}
+# Opens the dialog, waits for it and its field's focus; sets dlg.
+open_dialog() {
+  scr_run /c
+  dlg=$(scr_wait_window Config 442x387)
+  poll 5 is_active "$dlg" || fail "the dialog did not get the focus"
+}
+# Tab, Tab, Tab from the field to Save (past the hidden Cancel and OK buttons), then Enter.
+press_save() { xdotool key Tab Tab Tab Return; }
+close_dialog() {
+  xdotool key alt+F4
+  wait_exit "$SCR_PID" 10 || fail "Alt+F4 did not close the dialog"
+}
+
+title="Привет, 時計"
+open_dialog
+wine "$TYPE_TEXT" "$title" || fail "type_text could not type"
+press_save
+wait_exported "\"Text\"=\"$title\"" "Save of a typed Cyrillic and CJK title"
+[ "$(scr_reg_value Text | cut -d' ' -f1)" = REG_SZ ] || fail "stored as $(scr_reg_value Text), not REG_SZ"
+screenshot "$E2E_DIR/typed.png"
+close_dialog
+note "typed Cyrillic and CJK saved exactly, as REG_SZ in UTF-16"
+
+# "Ж", a lone high surrogate D800, "時", as REG_EXPAND_SZ (hex(2): UTF-16 units and the zero).
+import_title '"Text"=hex(2):16,04,00,d8,42,66,00,00'
+open_dialog
+press_save
+wait_exported '"Text"="Ж�時"' "Save of a REG_EXPAND_SZ title with a lone surrogate"
+close_dialog
+note "a REG_EXPAND_SZ title with a lone surrogate showed and saved as REG_SZ with U+FFFD in its place"
+
+# 1200 times U+1F550, a clock face: 4800 UTF-8 bytes, 2400 UTF-16 units.
+many=$(printf '🕐%.0s' $(seq 1200))
+import_title "\"Text\"=\"$many\""
+open_dialog
+xdotool key End
+wine "$TYPE_TEXT" "z" || fail "type_text could not type"
+press_save
+wait_exported "\"Text\"=\"${many:0:1000}\"" "Save of a title of 1200 characters above U+FFFF"
+close_dialog
+note "1200 stored characters above U+FFFF: the field kept 1000, refused one more, and Save stored 1000"
+echo PASS
