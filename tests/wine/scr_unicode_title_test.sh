@@ -4,8 +4,8 @@
 #    character a key press) and saved are in the registry exactly, as UTF-16 (reg export);
 #  - a REG_EXPAND_SZ title with a lone surrogate, stored by another program, shows and saves as
 #    REG_SZ with U+FFFD in the surrogate's place;
-#  - a stored title of 1200 characters above U+FFFF (2400 UTF-16 units) shows as its first 1000,
-#    the field takes no more, and Save stores those 1000: the limit counts characters.
+#  - the field's limit of 1000 counts characters, not UTF-16 units: a character above U+FFFF
+#    (two units) is taken as the 1000th, a 1001st is refused.
 source "$(dirname "$0")/scr_lib.sh"
 export LC_ALL=C.UTF-8  # the titles below, and bash counting their characters
 scr_start
@@ -59,14 +59,15 @@ wait_exported '"Text"="Ж�時"' "Save of a REG_EXPAND_SZ title with a lone sur
 close_dialog
 note "a REG_EXPAND_SZ title with a lone surrogate showed and saved as REG_SZ with U+FFFD in its place"
 
-# 1200 times U+1F550, a clock face: 4800 UTF-8 bytes, 2400 UTF-16 units.
-many=$(printf '🕐%.0s' $(seq 1200))
+# 999 times U+6642 (one UTF-16 unit each), then typed at the end: U+1F550, two units but one
+# character, fits as the 1000th; "z" does not, though the units would have room.
+many=$(printf '時%.0s' $(seq 999))
 import_title "\"Text\"=\"$many\""
 open_dialog
 xdotool key End
-wine "$TYPE_TEXT" "z" || fail "type_text could not type"
+wine "$TYPE_TEXT" "🕐z" || fail "type_text could not type"
 press_save
-wait_exported "\"Text\"=\"${many:0:1000}\"" "Save of a title of 1200 characters above U+FFFF"
+wait_exported "\"Text\"=\"$many🕐\"" "Save after typing two characters into a field of 999"
 close_dialog
-note "1200 stored characters above U+FFFF: the field kept 1000, refused one more, and Save stored 1000"
+note "the field took a character above U+FFFF as its 1000th and refused a 1001st"
 echo PASS
