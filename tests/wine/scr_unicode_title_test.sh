@@ -17,10 +17,13 @@ exported() {
   wine reg export "$SCR_KEY" "$(winepath -w "$E2E_DIR/export.reg")" /y >/dev/null 2>&1 || return 0
   iconv -f UTF-16 -t UTF-8 "$E2E_DIR/export.reg" | tr -d '\r' | grep -a '^"Text"=' || true
 }
+# Waits up to 5 s for the value to be $1; fails with the first 80 characters of what is there.
 wait_exported() {
-  local i
-  for i in $(seq 50); do [ "$(exported)" = "$1" ] && return 0; sleep 0.1; done
-  fail "${2:-Save} left $(exported), not $1"
+  is_exported() { [ "$(exported)" = "$1" ]; }
+  poll 5 is_exported "$1" && return 0
+  local now
+  now=$(exported)
+  fail "${2:-Save} left ${now:0:80}... (${#now} characters), not ${1:0:80}... (${#1} characters)"
 }
 # Stores the title from a file in the registry editor's own format, UTF-16 (regedit /S).
 import_title() {
@@ -59,13 +62,16 @@ wait_exported '"Text"="Ж�時"' "Save of a REG_EXPAND_SZ title with a lone sur
 close_dialog
 note "a REG_EXPAND_SZ title with a lone surrogate showed and saved as REG_SZ with U+FFFD in its place"
 
-# 999 times U+6642 (one UTF-16 unit each), then typed at the end: U+1F550, two units but one
-# character, fits as the 1000th; "z" does not, though the units would have room.
+# 999 times U+6642 (one UTF-16 unit each). Typed at the end, U+1F550 (two units, one character)
+# fits as the 1000th; "z" typed at the start then does not, though the units would have room
+# (at the start, as the store itself keeps only a title's first 1000 characters).
 many=$(printf '時%.0s' $(seq 999))
 import_title "\"Text\"=\"$many\""
 open_dialog
 xdotool key End
-wine "$TYPE_TEXT" "🕐z" || fail "type_text could not type"
+wine "$TYPE_TEXT" "🕐" || fail "type_text could not type"
+xdotool key Home
+wine "$TYPE_TEXT" "z" || fail "type_text could not type"
 press_save
 wait_exported "\"Text\"=\"$many🕐\"" "Save after typing two characters into a field of 999"
 close_dialog
