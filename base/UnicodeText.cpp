@@ -73,6 +73,19 @@ void AppendUtf16(char32_t c, std::u16string& out) {
   out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
 }
 
+// Text of one form in the other, character by character.
+template <class Out, class In>
+Out Convert(In text, TDecoded (*decode)(In, size_t), void (*append)(char32_t, Out&)) {
+  Out out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const TDecoded decoded = decode(text, at);
+    append(decoded.CodePoint, out);
+    at += decoded.Length;
+  }
+  return out;
+}
+
 }  // namespace
 
 size_t Utf8CharacterBytes(std::string_view text, size_t at) { return DecodeUtf8(text, at).Length; }
@@ -83,27 +96,9 @@ size_t BytesOfCharacters(std::string_view text, size_t count) {
   return at;
 }
 
-std::u16string Utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
-    const TDecoded decoded = DecodeUtf8(text, at);
-    AppendUtf16(decoded.CodePoint, out);
-    at += decoded.Length;
-  }
-  return out;
-}
+std::u16string Utf16FromUtf8(std::string_view text) { return Convert<std::u16string>(text, DecodeUtf8, AppendUtf16); }
 
-std::string Utf8FromUtf16(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
-    const TDecoded decoded = DecodeUtf16(text, at);
-    AppendUtf8(decoded.CodePoint, out);
-    at += decoded.Length;
-  }
-  return out;
-}
+std::string Utf8FromUtf16(std::u16string_view text) { return Convert<std::string>(text, DecodeUtf16, AppendUtf8); }
 
 #ifdef _WIN32
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
