@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "Failure.h"
-#include "UnicodeText.h"
+#include "Utf8Files.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
-
-// The path is UTF-8; Windows' narrow fopen would take it for the ANSI code page.
-std::FILE* OpenForReading(const std::string& path) {
-#ifdef _WIN32
-  return _wfopen(WideFromUtf8(path).c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 // Encodes the picture into an open file. Nothing with a destructor lives in this frame, so the
 // jump out of libpng skips no clean-up.
@@ -97,7 +88,7 @@ bool EncodePng(std::FILE* file, int width, int height, const std::vector<std::ui
 bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::uint8_t>* rgba,
              std::string* error) {
   const std::string prefix = "cannot read PNG \"" + path + "\": ";
-  std::FILE* file = OpenForReading(path);
+  std::FILE* file = OpenUtf8File(path, "rb");
   if (!file) return Fail(error, prefix + std::strerror(errno));
   // The simplified reader keeps libpng's jumps inside itself and reports in image.message.
   png_image image;
