@@ -18,7 +18,7 @@ struct TUnitRange {
 };
 
 // The field held `before` and holds `after` after one edit (typing, pasting, replacing a
-// selection). When after has more than maxCharacters characters, the part of the inserted text
+// selection). When after has more than maxCharacters characters, the end of the inserted text
 // that must go, as the system's own field refuses what does not fit: the inserted text's last
 // characters, never half a surrogate pair; what was already there stays even when it alone is
 // too long. Empty when all fits.

@@ -49,21 +49,21 @@ TEST(UnicodeText, WellFormedTextConvertsExactlyBothWays) {
   }
 }
 
-// Ill-formed UTF-8: each maximal ill-formed part becomes one U+FFFD, the rest stays.
+// Ill-formed UTF-8: each maximal ill-formed subpart becomes one U+FFFD, the rest stays.
 struct TUtf8Case {
   const char* name;
   std::string utf8;
   std::u16string utf16;
 };
 
-TEST(UnicodeText, IllFormedUtf8BecomesOneReplacementForEachMaximalPart) {
+TEST(UnicodeText, IllFormedUtf8BecomesOneReplacementForEachMaximalSubpart) {
   const TUtf8Case cases[] = {
       {"a stray continuation byte", "a\x80z", u"a\xFFFDz"},
       {"two continuation bytes: two parts", "\x80\xBF", u"\xFFFD\xFFFD"},
       {"a lead byte alone at the end", "a\xC3", u"a\xFFFD"},
       {"a lead byte before ASCII", "\xC3z", u"\xFFFDz"},
-      {"three bytes cut short: one part", "a\xE6\x99", u"a\xFFFD"},
-      {"four bytes cut short before ASCII: one part", "\xF0\x9F\x95z", u"\xFFFDz"},
+      {"three bytes cut short: one U+FFFD", "a\xE6\x99", u"a\xFFFD"},
+      {"four bytes cut short before ASCII: one U+FFFD", "\xF0\x9F\x95z", u"\xFFFDz"},
       {"overlong two bytes (C0 AF for '/')", "\xC0\xAF", u"\xFFFD\xFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},
       {"overlong four bytes", "\xF0\x80\x80\xAF", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
@@ -100,15 +100,15 @@ struct TCharacterCase {
   size_t bytes;
 };
 
-TEST(UnicodeText, ACharacterTakesItsWholeSequenceOrItsIllFormedPart) {
+TEST(UnicodeText, ACharacterTakesItsWholeSequenceOrItsIllFormedSubpart) {
   const TCharacterCase cases[] = {
       {"ASCII", "a\xC3\xBC", 0, 1},
       {"two bytes (u umlaut)", "a\xC3\xBC", 1, 2},
       {"three bytes (CJK)", "\xE6\x99\x82x", 0, 3},
       {"four bytes (emoji)", "\xF0\x9F\x95\x90", 0, 4},
       {"a stray continuation byte", "\x80\x80", 0, 1},
-      {"a sequence cut off at the end: one part", "x\xE6\x99", 1, 2},
-      {"four bytes cut short before ASCII: one part", "\xF0\x9F\x95x", 0, 3},
+      {"a sequence cut off at the end: one U+FFFD", "x\xE6\x99", 1, 2},
+      {"four bytes cut short before ASCII: one U+FFFD", "\xF0\x9F\x95x", 0, 3},
       {"a lead byte followed by ASCII", "\xC3" "a", 0, 1},
       {"an overlong lead byte C0", "\xC0\x80", 0, 1},
       {"E0 then a byte only an overlong form has", "\xE0\x80\x80", 0, 1},
@@ -139,7 +139,7 @@ TEST(UnicodeText, FirstCharactersEndOnACharacterBoundary) {
       {"cut after a two-byte character", "a\xC3\xBC" "b", 2, 3},
       {"three-byte characters count as one each", "\xE6\x99\x82\xE6\x99\x82\xE6\x99\x82", 2, 6},
       {"a four-byte character at the cut stays whole", "ab\xF0\x9F\x95\x90" "c", 3, 6},
-      {"broken bytes count one a part", "\x80\xC3" "a", 2, 2},
+      {"broken bytes count one a subpart", "\x80\xC3" "a", 2, 2},
       {"a sequence cut short counts once", "\xE6\x99" "ab", 2, 3},
   };
   for (const TPrefixCase& c : cases) {

@@ -112,7 +112,7 @@ TEST_F(RegistryWin32, TextStoredByOthersReadsAsUtf8WithEveryBrokenUnitReplaced) 
   }
 }
 
-// What is not UTF-8 can't be stored as UTF-16: each broken part becomes one U+FFFD.
+// What is not UTF-8 can't be stored as UTF-16: each broken sequence becomes one U+FFFD.
 TEST_F(RegistryWin32, BrokenUtf8IsStoredWithReplacementCharacters) {
   TRegistry writer;
   ASSERT_TRUE(writer.OpenKey(kKey, true));
