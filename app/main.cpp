@@ -25,7 +25,7 @@ constexpr THelpSystem kHelpSystem = THelpSystem::X11;
 #endif
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   switch (ClassifyCommandLine(args)) {
     case TProgramRequest::Snapshot:
       return RunSnapshotCommand(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "Failure.h"
+#include "Utf8Files.h"
 
 namespace {
 
@@ -86,27 +88,24 @@ bool EncodePng(std::FILE* file, int width, int height, const std::vector<std::ui
 bool ReadPng(const std::string& path, int* width, int* height, std::vector<std::uint8_t>* rgba,
              std::string* error) {
   const std::string prefix = "cannot read PNG \"" + path + "\": ";
+  std::FILE* file = OpenUtf8File(path, "rb");
+  if (!file) return Fail(error, prefix + std::strerror(errno));
   // The simplified reader keeps libpng's jumps inside itself and reports in image.message.
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    Fail(error, prefix + image.message);
-    png_image_free(&image);
-    return false;
+  std::vector<std::uint8_t> pixels;
+  std::string problem;
+  if (!png_image_begin_read_from_stdio(&image, file)) {
+    problem = image.message;
+  } else if (problem = PngSizeProblem(image.width, image.height); problem.empty()) {
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) problem = image.message;
   }
-  if (std::string problem = PngSizeProblem(image.width, image.height); !problem.empty()) {
-    Fail(error, prefix + problem);
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    Fail(error, prefix + image.message);
-    png_image_free(&image);
-    return false;
-  }
+  png_image_free(&image);
+  std::fclose(file);
+  if (!problem.empty()) return Fail(error, prefix + problem);
   *width = int(image.width);
   *height = int(image.height);
   *rgba = std::move(pixels);

@@ -3,8 +3,8 @@
 // TRegistry works on one open key at a time. Key paths use backslashes and are relative to the
 // hive (a leading backslash also means "from the hive"; without one, a path is relative to the
 // open key if there is one). Key and value names compare without regard to case. Text is
-// stored as the narrow-character registry functions store it: the bytes of the text (UTF-8 on
-// Linux, the ANSI code page on Windows) followed by one zero byte.
+// UTF-8, and a text value's data is the text's bytes followed by one zero byte; the system
+// registry of Windows keeps it in UTF-16, which its storage converts both ways.
 //
 // The keys and values live in the platform's storage (RegistryStorage.h); on Linux only
 // HKEY_CURRENT_USER has storage, and opening a key of another hive fails there.

@@ -3,13 +3,15 @@
 //
 // A storage only finds, reads and changes keys and values. Its calls mean what the Win32
 // registry functions mean, so that the system registry is a storage as it stands:
-//   OpenKey      RegOpenKeyExA, or RegCreateKeyExA when the key may be created
-//   QueryValue   RegQueryValueExA (type and data)
-//   SetValue     RegSetValueExA
-//   DeleteValue  RegDeleteValueA
-//   ValueNames   RegEnumValueA, index 0 up
-//   KeyExists    RegOpenKeyExA, then RegCloseKey
+//   OpenKey      RegOpenKeyExW, or RegCreateKeyExW when the key may be created
+//   QueryValue   RegQueryValueExW (type and data)
+//   SetValue     RegSetValueExW
+//   DeleteValue  RegDeleteValueW
+//   ValueNames   RegEnumValueW, index 0 up
+//   KeyExists    RegOpenKeyExW, then RegCloseKey
 //   ~TKey        RegCloseKey
+// Names, key paths and the data of text values (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are UTF-8
+// here, zeros included, whatever the storage keeps (the system registry: UTF-16).
 // Key paths are relative to the hive, with backslashes between names and none at either end;
 // the empty path is the hive itself. Key and value names compare without regard to case.
 //

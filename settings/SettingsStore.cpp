@@ -4,7 +4,7 @@
 
 #include "Diagnostics.h"
 #include "Registry.h"
-#include "TextCharacters.h"
+#include "UnicodeText.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "Diagnostics.h"
 #include "FileReplacement.h"
@@ -104,6 +103,3 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
 // checks them) with up to samples a pixel (0 or more); nullptr with a message in *error when none
 // can be had.
 std::unique_ptr<TOffscreenGL> CreateBackendOffscreenGL(int width, int height, int samples, std::string* error);
-// Bytes of the character that begins at text[at] (at < text.size()) in the platform's narrow
-// encoding; at least 1 (TextCharacters.h cuts texts with it).
-size_t CharacterBytes(std::string_view text, size_t at);

@@ -63,3 +63,7 @@ TSystem& System();
 void SetSystem(TSystem* system);
 // The real system keeps the program's arguments from main().
 void SetCommandLine(int argc, char** argv);
+// main()'s arguments after the program's name, in UTF-8, split as the C runtime splits them:
+// argv itself on Linux; on Windows, where argv holds only what the ANSI code page can, the
+// system's wide command line split anew.
+std::vector<std::string> ProgramArguments(int argc, char** argv);

@@ -57,6 +57,23 @@ TEST(PngFile, RoundTripKeepsEveryByteAndTheRowOrder) {
   }
 }
 
+// The writer's and the reader's paths are UTF-8, on Windows too, whose narrow C runtime would
+// take them for the ANSI code page.
+TEST(PngFile, AFolderNamedBeyondTheCodePageIsWrittenAndRead) {
+  TTempDir dir;
+  const std::u8string base = dir.Path().u8string();
+  const std::string folder = std::string(base.begin(), base.end()) + "/J\xC3\xBCrgen \xD0\x96 \xE6\x99\x82";
+  ASSERT_TRUE(fs::create_directory(fs::path(std::u8string(folder.begin(), folder.end()))));
+  const std::string path = folder + "/clock.png";
+  const auto written = Gradient(6, 4);
+  std::string error;
+  ASSERT_TRUE(WritePng(path, 6, 4, written, &error)) << error;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> read;
+  ASSERT_TRUE(ReadPng(path, &width, &height, &read, &error)) << error;
+  EXPECT_EQ(read, written);
+}
+
 TEST(PngFile, ReadsWhatImageMagickReads) {
   // The file is a real PNG by another decoder's account, not only by ours.
   TTempDir dir;

@@ -1,7 +1,7 @@
 // TRegistry as every platform has it, run against the platform's own storage: key paths, access
 // rules, typed reads and writes and their messages. (The Linux storage's file is tested in
-// registry_file_test.cpp; so is text stored without its terminating zero, which the Windows
-// narrow-character functions may hand back with one.)
+// registry_file_test.cpp, so is text stored without its terminating zero; the UTF-16 of the
+// system registry of Windows in registry_win32_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,7 +193,9 @@ TEST_F(RegistryTest, EveryTypeOfValueComesBackAsWritten) {
       {"Plain", Bytes(REG_SZ, std::string_view("plain text\0", 11))},
       {"Escapes", Bytes(REG_SZ, std::string_view("\"q\" \\ [x] ; @=\0", 15))},
       {"LineBreak", Bytes(REG_SZ, std::string_view("two\r\nlines\0", 11))},
+#ifndef _WIN32  // the system registry keeps UTF-16, where broken UTF-8 becomes U+FFFD
       {"BadUtf8", Bytes(REG_SZ, std::string_view("\xff\xfe caf\xe9 \xc3\0", 11))},
+#endif
       {"ZeroInside", Bytes(REG_SZ, std::string_view("a\0b\0", 4))},
       {"Empty", Bytes(REG_SZ, "")},
       {"Expand", Bytes(REG_EXPAND_SZ, std::string_view("%HOME%\0", 7))},

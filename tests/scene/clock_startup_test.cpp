@@ -78,6 +78,36 @@ TEST_F(ClockStartup, TitleFromTheStoreAndTheMissingFontMessageFirst) {
   EXPECT_EQ(backend.Messages.front().Text, "Font not install!!!");  // no font file beside the program
 }
 
+#ifdef _WIN32
+// Windows' own tools store text in UTF-16: the title reaches the scene as the same characters in
+// UTF-8, from REG_EXPAND_SZ as from REG_SZ, a lone surrogate as U+FFFD. Units and bytes written
+// out by hand from the code points.
+TEST_F(ClockStartup, ATitleStoredInUtf16ReachesTheSceneAsUtf8) {
+  const struct {
+    const char* name;
+    DWORD type;
+    std::wstring stored;
+    std::string title;
+  } cases[] = {
+      {"Cyrillic", REG_SZ, L"\x041F\x0440\x0438\x0432\x0435\x0442", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"CJK, expandable", REG_EXPAND_SZ, L"\x6642\x8A08 %TEMP%", "\xE6\x99\x82\xE8\xA8\x88 %TEMP%"},
+      {"a lone surrogate", REG_SZ, L"A\xD83D" L"B", "A\xEF\xBF\xBD" "B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartProgram();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\PeloscreensaverZindleClock", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"Text", 0, c.type, reinterpret_cast<const BYTE*>(c.stored.c_str()),
+                   DWORD(2 * (c.stored.size() + 1)));
+    RegCloseKey(key);
+    EXPECT_EQ(CreateClock().Text1->Text, c.title);
+  }
+}
+#endif
+
 TEST_F(ClockStartup, RegistryErrorSkipsTheRestOfTheStartUp) {
   {
     TRegistry reg;

@@ -119,8 +119,8 @@ TEST_F(SettingsStoreTest, AZeroByteInsideCutsTheTextOnReading) {
   EXPECT_EQ(ReadTitleText(), "left");
 }
 
-// A title is held to 1000 characters wherever it comes in: counted in characters of the
-// platform's text (UTF-8 here), never cut inside one.
+// A title is held to 1000 characters wherever it comes in: counted in characters (code points of
+// the UTF-8 text), neither in bytes nor in UTF-16 units, never cut inside one.
 struct TLimitCase {
   const char* name;
   std::string text;
@@ -134,21 +134,24 @@ std::string Repeated(const std::string& piece, size_t times) {
 }
 
 TEST_F(SettingsStoreTest, TitleIsCutAfterItsThousandthCharacter) {
-  const std::string u = "\xC3\xBC";  // one character, two bytes
+  const std::string u = "\xC3\xBC";             // one character, two bytes
+  const std::string clock = "\xF0\x9F\x95\x90";  // one character, four bytes, two UTF-16 units
   const TLimitCase cases[] = {
       {"empty", "", ""},
       {"999 letters", std::string(999, 'a'), std::string(999, 'a')},
       {"1000 letters", std::string(1000, 'a'), std::string(1000, 'a')},
       {"1001 letters", std::string(1001, 'a'), std::string(1000, 'a')},
       {"a megabyte", std::string(1 << 20, 'a'), std::string(1000, 'a')},
-#ifndef _WIN32
       {"1000 two-byte characters (2000 bytes) stay whole", Repeated(u, 1000), Repeated(u, 1000)},
       {"1001 two-byte characters", Repeated(u, 1001), Repeated(u, 1000)},
       {"a two-byte character as the 1000th", std::string(999, 'a') + u + "b", std::string(999, 'a') + u},
       {"a two-byte character as the 1001st", std::string(1000, 'a') + u, std::string(1000, 'a')},
       {"a four-byte character across byte 1000", std::string(998, 'a') + "\xF0\x9F\x95\x90" + "bc",
        std::string(998, 'a') + "\xF0\x9F\x95\x90" + "b"},
-#endif
+      {"1000 four-byte characters (2000 UTF-16 units) stay whole", Repeated(clock, 1000), Repeated(clock, 1000)},
+      {"1001 four-byte characters", Repeated(clock, 1001), Repeated(clock, 1000)},
+      {"a sequence cut short counts as one character", std::string(999, 'a') + "\xE6\x99" + "bc",
+       std::string(999, 'a') + "\xE6\x99"},
   };
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +160,27 @@ TEST_F(SettingsStoreTest, TitleIsCutAfterItsThousandthCharacter) {
     EXPECT_EQ(text, c.limited);
   }
 }
+
+#ifdef _WIN32
+// The system registry keeps UTF-16, where a character above U+FFFF takes two units: stored and
+// read, the title still holds 1000 characters.
+TEST_F(SettingsStoreTest, TheLimitCountsCharactersNotUtf16Units) {
+  const std::string clock = "\xF0\x9F\x95\x90";  // U+1F550: the units D83D DD50
+  WriteTitleText(Repeated(clock, 1200));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\PeloscreensaverZindleClock", 0, KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+  std::wstring units(2001, L'\0');
+  DWORD type = REG_NONE, size = DWORD(2 * units.size());
+  EXPECT_EQ(RegQueryValueExW(key, L"Text", nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, DWORD(REG_SZ));
+  EXPECT_EQ(size, 2u * 2001u);  // 1000 pairs and the zero
+  EXPECT_EQ(units.substr(1998, 3), std::wstring(L"\xD83D\xDD50") + L'\0');
+  EXPECT_EQ(ReadTitleText(), Repeated(clock, 1000));
+}
+#endif
 
 // Reading cuts and says so; only Save stores anything, and Save stores the cut text.
 TEST_F(SettingsStoreTest, ALongStoredTitleReadsCutWithANoteAndStaysStored) {

@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <GL/gl.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstring>
 
@@ -135,12 +136,17 @@ TEST_F(DialogBackendTest, CharactersReachTheFormFirstThenTheFocusedField) {
 // The field takes typed characters up to its limit, counted in characters, not bytes.
 TEST_F(DialogBackendTest, FieldTakesNoMoreCharactersThanItsLimit) {
   Fl_Window& window = WindowOf(*form);
-  std::string twelveUmlauts;
-  for (int i = 0; i < 12; ++i) twelveUmlauts += "\xC3\xBC";
+  auto twelve = [](const std::string& character) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += character;
+    return text;
+  };
   struct Case { const char* name; const char* typed; std::string kept; };
   const Case cases[] = {
       {"letters", "x", std::string(12, 'x')},
-      {"two-byte characters", "\xC3\xBC", twelveUmlauts},
+      {"two-byte characters", "\xC3\xBC", twelve("\xC3\xBC")},
+      {"three-byte characters (CJK)", "\xE6\x99\x82", twelve("\xE6\x99\x82")},
+      {"four-byte characters (emoji)", "\xF0\x9F\x95\x90", twelve("\xF0\x9F\x95\x90")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +154,35 @@ TEST_F(DialogBackendTest, FieldTakesNoMoreCharactersThanItsLimit) {
     for (int i = 0; i < 20; ++i) SendKey(window, 'x', c.typed);
     EXPECT_EQ(edit->Text(), c.kept);
   }
+}
+
+// FLTK draws a field in one face: for a text its own face lacks, the field takes one that has
+// every character (CJK here, which the desktop's sans serif, DejaVu Sans, lacks).
+TEST_F(DialogBackendTest, FieldShowsItsTextInAFaceThatHasEveryCharacter) {
+  auto* input = dynamic_cast<Fl_Input*>(WidgetOf(edit));
+  ASSERT_NE(input, nullptr);
+  // Whether the face FLTK opens for the field's face has the character.
+  auto faceHas = [input](FcChar32 character) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(Fl::get_font(input->textfont()) + 1));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcCharSet* characters = nullptr;
+    const bool has = match && FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
+                     FcCharSetHasChar(characters, character);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return has;
+  };
+  edit->SetText("old text");
+  input->redraw();
+  Settle();
+  EXPECT_EQ(input->textfont(), FL_HELVETICA);  // the form's own face where it has every character
+  edit->SetText("\xD0\x9F\xD1\x80\xD0\xB8, \xE6\x99\x82\xE8\xA8\x88");  // Cyrillic, CJK
+  input->redraw();
+  Settle();
+  EXPECT_TRUE(faceHas(0x041F) && faceHas(0x6642) && faceHas(0x8A08)) << Fl::get_font(input->textfont());
 }
 
 TEST_F(DialogBackendTest, TabReachesClippedButtonsAndSpaceOrEnterPressTheFocusedOne) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "System.h"
+#include "UnicodeText.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(SystemWin32, AMutexThatCannotBeMadeSaysWhy) {
   const THandle handle = System().CreateNamedMutex(name, exists, failure);
   EXPECT_EQ(handle, 0u);
   EXPECT_FALSE(exists);
-  EXPECT_EQ(failure.rfind("CreateMutexA(\"" + name + "\") failed: ", 0), 0u) << failure;
+  EXPECT_EQ(failure.rfind("CreateMutexW(\"" + name + "\") failed: ", 0), 0u) << failure;
   EXPECT_NE(failure.find("error 6"), std::string::npos) << failure;  // ERROR_INVALID_HANDLE
   ::CloseHandle(event);
 }
@@ -67,12 +68,12 @@ TEST(SystemWin32, ArgumentsComeFromTheSystemsCommandLineUnlessAProgramGivesItsOw
 TEST(SystemWin32, TheProgramsPathAndTheSystemFolderAreRealFiles) {
   const std::string program = System().ProgramFilePath();
   EXPECT_NE(program.find("zc_toolkit_tests.exe"), std::string::npos) << program;
-  EXPECT_NE(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES) << program;
+  EXPECT_NE(GetFileAttributesW(WideFromUtf8(program).c_str()), INVALID_FILE_ATTRIBUTES) << program;
 
   const std::string folder = System().SystemFolderPath();
   ASSERT_GT(folder.size(), 3u);
   EXPECT_EQ(folder.back(), '\\');
-  EXPECT_NE(GetFileAttributesA((folder + "kernel32.dll").c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+  EXPECT_NE(GetFileAttributesW(WideFromUtf8(folder + "kernel32.dll").c_str()), INVALID_FILE_ATTRIBUTES) << folder;
 }
 
 TEST(SystemWin32, LibrariesAndTheirEntriesAreFoundOrPassedOverQuietly) {

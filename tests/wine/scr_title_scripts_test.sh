@@ -31,9 +31,9 @@ snapshot() {
   else
     wine reg delete "$SCR_KEY" /f >/dev/null 2>&1 || true
   fi
-  # Hindi has no ANSI code page of its own: Wine's is then UTF-8, and a title reaches the program
-  # whole even where it is read through the narrow registry functions.
-  LC_ALL=hi_IN.UTF-8 wine "$SCR_PROGRAM" --snapshot "$(winepath -w "$2")" --size 480x270 --time 10:10:30 \
+  # The program reads the title through the wide registry functions, whatever Wine's ANSI code
+  # page (1252 here): no title depends on it.
+  wine "$SCR_PROGRAM" --snapshot "$(winepath -w "$2")" --size 480x270 --time 10:10:30 \
     --scene-time 7.85 >/dev/null 2>"$E2E_DIR/scr.err" || fail "no snapshot of \"$1\": $(cat "$E2E_DIR/scr.err")"
 }
 # shape_line's FONT is a file of the font folder, or the face GDI matched for Jokerman.

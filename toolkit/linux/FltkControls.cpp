@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Backend.h"
 #include "ButtonLayout.h"
 #include "DialogKeys.h"
+#include "FltkFieldFace.h"
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkInput.h"
@@ -121,6 +123,26 @@ class TFltkEdit : public Fl_Input, public TControlLink {
     color(FL_WHITE);
     selection_color(fl_rgb_color(10, 36, 106));
   }
+
+  // The face of the control's font; the text shows in one that has its characters.
+  void SetFace(Fl_Font face) {
+    face_ = face;
+    faceChosenFor_.clear();
+    textfont(face);
+  }
+
+  void draw() override {
+    // Chosen anew only for a changed text: asking fontconfig at every draw would be slow.
+    if (faceChosenFor_ != value()) {
+      faceChosenFor_ = value();
+      textfont(FieldFace(face_, value()));
+    }
+    Fl_Input::draw();
+  }
+
+ private:
+  Fl_Font face_ = FL_HELVETICA;
+  std::string faceChosenFor_;  // the text the face shown was chosen for
 };
 
 // A push button, with a glyph left of the caption for bit-buttons.
@@ -191,7 +213,7 @@ void ApplyWidgetSettings(TControl& control, Fl_Widget& widget, const TForm* form
   if (form && form->ShowHint && !control.Hint.empty()) widget.copy_tooltip(control.Hint.c_str());
   const TFont& font = control.EffectiveFont();
   if (auto* edit = dynamic_cast<TFltkEdit*>(&widget)) {
-    edit->textfont(FlFont(font));
+    edit->SetFace(FlFont(font));
     edit->textsize(FlFontSize(font));
     edit->textcolor(FlColor(font.Color));
     const auto& model = static_cast<TEdit&>(control);

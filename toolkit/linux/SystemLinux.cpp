@@ -198,7 +198,8 @@ TSystem& RealSystem() {
   return real;
 }
 
-void SetCommandLine(int argc, char** argv) {
-  commandLineArguments.clear();
-  for (int i = 1; i < argc; ++i) commandLineArguments.emplace_back(argv[i]);
+void SetCommandLine(int argc, char** argv) { commandLineArguments = ProgramArguments(argc, argv); }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
 }

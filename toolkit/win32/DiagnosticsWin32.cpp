@@ -8,24 +8,30 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "UnicodeText.h"
 
 namespace {
 
 constexpr char kProgramName[] = "zindleclock";
-constexpr char kCaption[] = "3D Zindle Clock 2";  // the application's title
+constexpr wchar_t kCaption[] = L"3D Zindle Clock 2";  // the application's title
 
-// Writes the whole text to standard error; false when the program has none.
+// Writes the whole text to standard error; false when the program has none. A console shows
+// the characters themselves; a file or a pipe gets UTF-8.
 bool WriteStandardError(const std::string& text) {
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   if (error == nullptr || error == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
+  DWORD written = 0, mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    const std::wstring wide = WideFromUtf8(text);
+    return WriteConsoleW(error, wide.data(), DWORD(wide.size()), &written, nullptr) && written == wide.size();
+  }
   return WriteFile(error, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
 }
 
 // Returns whether the line reached standard error.
 bool WriteLine(const std::string& text) {
   const std::string line = text + "\n";
-  OutputDebugStringA(line.c_str());
+  OutputDebugStringW(WideFromUtf8(line).c_str());
   return WriteStandardError(line);
 }
 
@@ -36,7 +42,7 @@ bool Report(const std::string& text) { return WriteLine(std::string(kProgramName
 void ReportDiagnostic(const std::string& text) { Report(text); }
 
 void ReportFatalError(const std::string& text) {
-  if (!Report(text)) MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  if (!Report(text)) MessageBoxW(nullptr, WideFromUtf8(text).c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void ReportRawLine(const std::string& line) { WriteLine(line); }

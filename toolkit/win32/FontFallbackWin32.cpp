@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "UnicodeText.h"
 #include "Utf8Files.h"
 
 namespace {
@@ -39,18 +40,18 @@ std::string FontsFolder() {
   wchar_t windows[MAX_PATH] = {};
   const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
-  return NarrowToUtf8(windows) + "\\Fonts";
+  return Utf8FromWide(windows) + "\\Fonts";
 }
 
 // File names in the folder that look like outline fonts.
 std::vector<std::string> FontFileNames(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(WidenUtf8(folder + "\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW(WideFromUtf8(folder + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::string name = NarrowToUtf8(found.cFileName);
+    const std::string name = Utf8FromWide(found.cFileName);
     const std::string lower = Lower(name);
     for (const char* ending : {".ttf", ".ttc", ".otf", ".otc"})
       if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ending) == 0) names.push_back(name);

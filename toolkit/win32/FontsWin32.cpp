@@ -1,4 +1,4 @@
-// Display fonts through GDI: files registered with AddFontResourceA, and GDI's own font mapping
+// Display fonts through GDI: files registered with AddFontResourceW, and GDI's own font mapping
 // as the engine's matcher. GDI names no font file, so a matched face carries the font's bytes,
 // read back with GetFontData.
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include "FontFallbackWin32.h"
 #include "FontMatch.h"
 #include "Fonts.h"
+#include "UnicodeText.h"
 
 namespace {
 
@@ -61,25 +62,25 @@ int IndexInCollection(const std::vector<std::uint8_t>& collection, const std::ve
 
 TFontFace MatchWithGdi(const std::string& family, bool bold, bool italic) {
   TFontFace face;
-  LOGFONTA request{};
+  LOGFONTW request{};
   request.lfHeight = -(100 + fontGeneration % 1000);
   request.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   request.lfItalic = italic;
   request.lfCharSet = DEFAULT_CHARSET;
   request.lfOutPrecision = OUT_TT_ONLY_PRECIS;  // outlines are needed, not bitmaps
   request.lfQuality = ANTIALIASED_QUALITY;
-  lstrcpynA(request.lfFaceName, family.c_str(), LF_FACESIZE);
+  lstrcpynW(request.lfFaceName, WideFromUtf8(family).c_str(), LF_FACESIZE);
 
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontIndirectA(&request);
+  HFONT font = CreateFontIndirectW(&request);
   if (!dc || !font) {
     if (font) DeleteObject(font);
     if (dc) DeleteDC(dc);
     return face;
   }
   HGDIOBJ previous = SelectObject(dc, font);
-  char faceName[LF_FACESIZE] = {};
-  GetTextFaceA(dc, LF_FACESIZE, faceName);
+  wchar_t faceName[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, faceName);
 
   std::vector<std::uint8_t> file = FontData(dc, kCollection);
   if (!file.empty()) {
@@ -94,7 +95,7 @@ TFontFace MatchWithGdi(const std::string& family, bool bold, bool italic) {
   DeleteDC(dc);
   if (file.empty()) return face;
 
-  face.File = faceName;
+  face.File = Utf8FromWide(faceName);
   face.Bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
   const std::uint32_t weightClass = os2.size() >= 6 ? ReadBig(os2, 4, 2) : 400;
   const std::uint32_t selection = os2.size() >= 64 ? ReadBig(os2, 62, 2) : 0;
@@ -108,13 +109,13 @@ TFontFace MatchWithGdi(const std::string& family, bool bold, bool italic) {
 }  // namespace
 
 int AddFontFile(const std::string& path) {
-  const int faces = AddFontResourceA(path.c_str());
+  const int faces = AddFontResourceW(WideFromUtf8(path).c_str());
   if (faces > 0) ++fontGeneration;
   return faces;
 }
 
 bool RemoveFontFile(const std::string& path) {
-  const bool removed = RemoveFontResourceA(path.c_str()) != 0;
+  const bool removed = RemoveFontResourceW(WideFromUtf8(path).c_str()) != 0;
   if (removed) ++fontGeneration;
   return removed;
 }
@@ -122,7 +123,7 @@ bool RemoveFontFile(const std::string& path) {
 // Top-level windows that hang do not hold us up: each gets a short time to answer.
 void BroadcastFontChange() {
   DWORD_PTR result = 0;
-  SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
+  SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
 }
 
 void InstallFontMatcher() {

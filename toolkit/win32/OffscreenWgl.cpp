@@ -18,16 +18,16 @@
 
 namespace {
 
-constexpr char kWindowClass[] = "ZindleClockOffscreenGL";
+constexpr wchar_t kWindowClass[] = L"ZindleClockOffscreenGL";
 
 bool RegisterWindowClass() {
   static const bool registered = [] {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.style = CS_OWNDC;  // the context keeps its device context for the window's life
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }();
   return registered;
 }
@@ -62,8 +62,8 @@ bool TOffscreenWgl::CreateContext(std::string* error) {
     *error = "offscreen OpenGL: could not register a window class (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                            16, 16, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                            16, 16, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window_) {
     *error = "offscreen OpenGL: could not create a window (error " + std::to_string(GetLastError()) +
              "); under Wine, is DISPLAY set?";

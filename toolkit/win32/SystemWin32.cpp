@@ -5,12 +5,14 @@
 #include <shellapi.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Backend.h"
 #include "CommandLine.h"
 #include "System.h"
+#include "UnicodeText.h"
 #include "Win32Dpi.h"
 
 namespace {
@@ -22,11 +24,12 @@ bool argumentsGiven = false;
 
 // The system's words for an error code, without the line break it ends them with.
 std::string SystemErrorText(DWORD error) {
-  char text[512] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                sizeof text, nullptr);
-  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
-  return length ? std::string(text, length) + " (error " + std::to_string(error) + ")" : "error " + std::to_string(error);
+  wchar_t text[512] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                DWORD(std::size(text)), nullptr);
+  while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' || text[length - 1] == L' ')) --length;
+  return length ? Utf8FromWide(std::wstring_view(text, length)) + " (error " + std::to_string(error) + ")"
+                : "error " + std::to_string(error);
 }
 
 // Adds one monitor's rectangle to the list, the primary at its front.
@@ -34,7 +37,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   auto& monitors = *reinterpret_cast<std::vector<TRect>*>(list);
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
   const RECT& r = info.rcMonitor;
   const TRect rect{int(r.left), int(r.top), int(r.right), int(r.bottom)};
   if (info.dwFlags & MONITORINFOF_PRIMARY) monitors.insert(monitors.begin(), rect);
@@ -48,17 +51,17 @@ class TWin32System : public TSystem {
   // own split treats backslashes before quotes differently.
   std::vector<std::string> Arguments() override {
     if (argumentsGiven) return givenArguments;
-    std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+    std::vector<std::string> words = SplitCommandLine(Utf8FromWide(GetCommandLineW()));
     if (!words.empty()) words.erase(words.begin());  // the program itself
     return words;
   }
 
   std::string ProgramFilePath() override {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD length = GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+      const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
       if (length == 0) return {};
-      if (length < path.size()) return path.substr(0, length);
+      if (length < path.size()) return Utf8FromWide(std::wstring_view(path.data(), length));
       path.resize(path.size() * 2);  // cut short: a long path
     }
   }
@@ -108,10 +111,10 @@ class TWin32System : public TSystem {
   // ERROR_ALREADY_EXISTS, and must close it. Its name lives in the user's session already.
   THandle CreateNamedMutex(const std::string& name, bool& alreadyExists, std::string& failure) override {
     SetLastError(ERROR_SUCCESS);
-    HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, WideFromUtf8(name).c_str());
     const DWORD error = GetLastError();
     alreadyExists = error == ERROR_ALREADY_EXISTS;
-    failure = mutex ? std::string() : "CreateMutexA(\"" + name + "\") failed: " + SystemErrorText(error);
+    failure = mutex ? std::string() : "CreateMutexW(\"" + name + "\") failed: " + SystemErrorText(error);
     return reinterpret_cast<THandle>(mutex);
   }
 
@@ -120,10 +123,10 @@ class TWin32System : public TSystem {
   }
 
   std::string SystemFolderPath() override {
-    char folder[MAX_PATH + 1] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return "\\";
-    std::string path(folder, length);
+    std::string path = Utf8FromWide(std::wstring_view(folder, length));
     if (path.back() != '\\') path += '\\';
     return path;
   }
@@ -131,7 +134,7 @@ class TWin32System : public TSystem {
   TLibraryHandle OpenLibrary(const std::string& path) override {
     // No "cannot find the library" box from the system: a missing library is passed over.
     const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryA(path.c_str());
+    HMODULE library = LoadLibraryW(WideFromUtf8(path).c_str());
     SetErrorMode(previous);
     return reinterpret_cast<TLibraryHandle>(library);
   }
@@ -148,7 +151,7 @@ class TWin32System : public TSystem {
   }
 
   void ShellOpen(const std::string& address) override {
-    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 };
 
@@ -159,11 +162,35 @@ TSystem& RealSystem() {
   return real;
 }
 
-// The program's own argv (main's) stands for the system's command line, read again from
-// GetCommandLineA; any other list of words replaces it.
+namespace {
+
+// Whether argv holds main()'s own arguments: the C runtime's words, in the ANSI code page. The
+// words are compared, as MinGW's start-up code hands main a copy of the runtime's list.
+bool IsProgramsOwn(int argc, char** argv) {
+  if (argc != __argc) return false;
+  for (int i = 0; i < argc; ++i)
+    if (std::strcmp(argv[i], __argv[i]) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+// The program's own argv stands for the system's command line, read again from GetCommandLineW;
+// any other list of words, in UTF-8, replaces it.
 void SetCommandLine(int argc, char** argv) {
-  argumentsGiven = argv != __argv;
+  argumentsGiven = !IsProgramsOwn(argc, argv);
   givenArguments.clear();
   if (argumentsGiven)
     for (int i = 1; i < argc; ++i) givenArguments.emplace_back(argv[i]);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (!IsProgramsOwn(argc, argv))
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; words && i < count; ++i) arguments.push_back(Utf8FromWide(words[i]));
+  LocalFree(words);
+  return arguments;
 }

@@ -29,13 +29,13 @@ class TWin32Backend : public TBackend {
 
   void ProcessEvents(double maxWaitSeconds) override {
     MSG message{};
-    if (maxWaitSeconds > 0 && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE))
+    if (maxWaitSeconds > 0 && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
       MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(maxWaitSeconds * 1000 + 0.5), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    for (int handled = 0; handled < kMaxMessagesPerPass && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++handled) {
+    for (int handled = 0; handled < kMaxMessagesPerPass && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++handled) {
       if (message.message == WM_QUIT) continue;  // the application ends through Terminate
       if (RouteKeyMessage(message)) continue;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
     // Copied: a parent's end may end the form and change the list.
     const std::vector<TWin32FormPeer*> forms = TWin32FormPeer::All();

@@ -6,7 +6,9 @@
 
 #include "Backend.h"
 #include "HitTest.h"
+#include "UnicodeText.h"
 #include "Win32Buttons.h"
+#include "Win32EditField.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
 #include "Win32Hints.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-const char kContainerClass[] = "ZindleClockContainer";
+const wchar_t kContainerClass[] = L"ZindleClockContainer";
 std::unordered_map<HWND, TWin32ControlPeer*> peerOfWindow;
 // The control that a mouse button went down on: it gets the moves and the release.
 TControl* pressedControl = nullptr;
@@ -65,27 +67,6 @@ void TWin32ControlPeer::Invalidate() {
   }
 }
 
-std::string TWin32ControlPeer::Text() const {
-  if (!window_) return {};
-  std::string text(size_t(GetWindowTextLengthA(window_)) + 1, '\0');
-  text.resize(size_t(GetWindowTextA(window_, text.data(), int(text.size()))));
-  return text;
-}
-
-void TWin32ControlPeer::SetText(const std::string& text) {
-  if (window_) SetWindowTextA(window_, text.c_str());
-}
-
-void TWin32ControlPeer::SelectAll() {
-  if (window_) SendMessageA(window_, EM_SETSEL, 0, -1);  // the caret at the end
-}
-
-void TWin32ControlPeer::FontChanged() {
-  // Text fields draw their text themselves; every other control is drawn by us at each paint.
-  if (window_ && dynamic_cast<TEdit*>(&control_))
-    SendMessageA(window_, WM_SETFONT, WPARAM(FontHandle(control_.EffectiveFont())), TRUE);
-}
-
 TControl* ControlOfWindow(HWND window) {
   auto found = window ? peerOfWindow.find(window) : peerOfWindow.end();
   return found != peerOfWindow.end() ? &found->second->Control() : nullptr;
@@ -108,7 +89,7 @@ RECT RectInShowingWindow(const TControl& control) {
 // ---- Creating and placing windows -----------------------------------------------------------
 
 void CreateControlWindows(TWinControl& parent, HWND parentWindow, TWin32FormPeer& formPeer) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl* control = parent.Control(i);
     const int x = control->Left, y = control->Top, w = std::max(1, control->Width), h = std::max(1, control->Height);
@@ -122,20 +103,14 @@ void CreateControlWindows(TWinControl& parent, HWND parentWindow, TWin32FormPeer
     } else if (dynamic_cast<TButton*>(control)) {
       // Owner-drawn for the bit-buttons' glyphs and the default button's frame; BS_NOTIFY tells
       // the parent of focus changes, which move that frame.
-      HWND window = CreateWindowExA(0, "BUTTON", control->Caption.c_str(), child | BS_OWNERDRAW | BS_NOTIFY, x, y, w, h,
-                                    parentWindow, nullptr, instance, nullptr);
+      HWND window = CreateWindowExW(0, L"BUTTON", WideFromUtf8(control->Caption).c_str(),
+                                    child | BS_OWNERDRAW | BS_NOTIFY, x, y, w, h, parentWindow, nullptr, instance,
+                                    nullptr);
       peer = new TWin32ButtonPeer(*control, window, formPeer);
     } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
-      const std::string text = edit->Text();  // read while the control keeps it itself
-      HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text.c_str(), child | ES_AUTOHSCROLL, x, y, w, h,
-                                    parentWindow, nullptr, instance, nullptr);
-      if (window) SendMessageA(window, WM_SETFONT, WPARAM(FontHandle(control->EffectiveFont())), FALSE);
-      // Without a limit of its own the control keeps 32,767 characters, or, under Wine, hands
-      // back a text of 65,536 or more cut to its length modulo 65,536.
-      if (window && edit->MaxLength > 0) SendMessageA(window, EM_SETLIMITTEXT, WPARAM(edit->MaxLength), 0);
-      peer = new TWin32ControlPeer(*control, window, formPeer);
+      peer = TWin32EditPeer::Create(*edit, parentWindow, child, formPeer);
     } else {
-      HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kContainerClass, "", child | WS_CLIPCHILDREN, x, y, w, h,
+      HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kContainerClass, L"", child | WS_CLIPCHILDREN, x, y, w, h,
                                     parentWindow, nullptr, instance, nullptr);
       control->SetPeer(new TWin32ControlPeer(*control, window, formPeer));
       // The children find their window through their parent's peer.
@@ -210,8 +185,8 @@ bool SetPointerShape(TWinControl& container, HWND window, HWND under, LPARAM lPa
   switch (PointerShapeOver(*form, control, false)) {
     case TPointerShape::FieldsOwn: return false;  // the text field sets it
     case TPointerShape::Hidden: SetCursor(nullptr); return true;
-    case TPointerShape::Hand: SetCursor(LoadCursorA(nullptr, IDC_HAND)); return true;
-    case TPointerShape::Arrow: SetCursor(LoadCursorA(nullptr, IDC_ARROW)); return true;
+    case TPointerShape::Hand: SetCursor(LoadCursorW(nullptr, IDC_HAND)); return true;
+    case TPointerShape::Arrow: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return true;
   }
   return false;
 }
@@ -265,18 +240,18 @@ LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, L
   if (found != peerOfWindow.end())
     if (auto* container = dynamic_cast<TWinControl*>(&found->second->Control()))
       if (HandleContainerMessage(*container, window, message, wParam, lParam, &result)) return result;
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 void RegisterContainerClass() {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = ContainerWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = kContainerClass;
-  RegisterClassExA(&windowClass);
+  RegisterClassExW(&windowClass);
 }
 
 bool HandleContainerMessage(TWinControl& container, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -308,6 +283,10 @@ bool HandleContainerMessage(TWinControl& container, HWND window, UINT message, W
       const WORD code = HIWORD(wParam);
       if (auto* button = dynamic_cast<TButton*>(control); button && code == BN_CLICKED) {
         button->Click();
+        return true;
+      }
+      if (auto* field = dynamic_cast<TWin32EditPeer*>(control ? control->Peer() : nullptr); field && code == EN_UPDATE) {
+        field->TextEdited();
         return true;
       }
       if (code == BN_SETFOCUS || code == BN_KILLFOCUS || code == EN_SETFOCUS || code == EN_KILLFOCUS) {

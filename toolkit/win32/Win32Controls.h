@@ -2,8 +2,9 @@
 //
 // Panels and group boxes are child windows of our container class that paint their frame and
 // the labels and pictures lying on them (those have no window of their own, so a transparent
-// label shows its parent's colour under it); text fields are EDIT controls, buttons owner-drawn
-// BUTTON controls. The OpenGL view has no window either: it draws on the form's (Win32GLView.h).
+// label shows its parent's colour under it); text fields are EDIT controls (Win32EditField.h),
+// buttons owner-drawn BUTTON controls. The OpenGL view has no window either: it draws on the
+// form's (Win32GLView.h).
 #pragma once
 
 #include "Backend.h"
@@ -18,10 +19,6 @@ class TWin32ControlPeer : public TControlPeer {
   void VisibleChanged() override;
   void BoundsChanged() override;
   void Invalidate() override;
-  std::string Text() const override;
-  void SetText(const std::string& text) override;
-  void SelectAll() override;
-  void FontChanged() override;
 
   TControl& Control() const { return control_; }
   HWND Window() const { return window_; }

@@ -10,6 +10,7 @@
 #include "EmbeddedResources.h"
 #include "Layout.h"
 #include "Monitors.h"
+#include "UnicodeText.h"
 #include "Win32Controls.h"
 #include "Win32Dpi.h"
 #include "Win32GLView.h"
@@ -17,7 +18,7 @@
 #include "Win32Input.h"
 #include "Win32Pictures.h"
 
-const char kFormWindowClass[] = "ZindleClockForm";
+const wchar_t kFormWindowClass[] = L"ZindleClockForm";
 
 namespace {
 
@@ -40,10 +41,10 @@ TWin32FormPeer::TWin32FormPeer(TForm& form) : TFormPeerBase(form) {
   RECT outer{0, 0, width, height};
   AdjustOuterRect(outer, Style(), ExtendedStyle(), form.PixelsPerInch);
   // Made as a hidden top-level window; a foreign parent is taken at the first Show.
-  window_ = CreateWindowExA(ExtendedStyle(), kFormWindowClass, form.Caption.c_str(),
+  window_ = CreateWindowExW(ExtendedStyle(), kFormWindowClass, WideFromUtf8(form.Caption).c_str(),
                             form.ParentWindow ? WS_POPUP | WS_CLIPCHILDREN : Style(), form.Left, form.Top,
                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), this);
+                            GetModuleHandleW(nullptr), this);
   if (!window_) {
     ReportDiagnostic(form.Caption + ": no window (error " + std::to_string(GetLastError()) + ")");
     return;
@@ -104,8 +105,8 @@ void TWin32FormPeer::ApplyPlacement() {
     embeddedIn_ = parent;
     return;
   }
-  SetWindowLongPtrA(window_, GWL_STYLE, LONG_PTR(Style() | (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE)));
-  SetWindowLongPtrA(window_, GWL_EXSTYLE, LONG_PTR(ExtendedStyle()));
+  SetWindowLongPtrW(window_, GWL_STYLE, LONG_PTR(Style() | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE)));
+  SetWindowLongPtrW(window_, GWL_EXSTYLE, LONG_PTR(ExtendedStyle()));
   if (parent) {
     embeddedIn_ = parent;
     SetParent(window_, parent);
@@ -207,8 +208,8 @@ void TWin32FormPeer::SetIcon() {
   }
   // One icon for both sizes: the system scales it for the title bar and the task switcher.
   bigIcon_ = IconOfPicture(icon);
-  if (bigIcon_) SendMessageA(window_, WM_SETICON, ICON_BIG, LPARAM(bigIcon_));
-  if (bigIcon_) SendMessageA(window_, WM_SETICON, ICON_SMALL, LPARAM(bigIcon_));
+  if (bigIcon_) SendMessageW(window_, WM_SETICON, ICON_BIG, LPARAM(bigIcon_));
+  if (bigIcon_) SendMessageW(window_, WM_SETICON, ICON_SMALL, LPARAM(bigIcon_));
 }
 
 void TWin32FormPeer::WindowResized() {
@@ -332,17 +333,17 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   }
   LRESULT result = 0;
   if (HandleContainerMessage(form_, window_, message, wParam, lParam, &result)) return result;
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     // The first message, inside CreateWindowEx: the peer learns its window before the others.
-    auto* peer = static_cast<TWin32FormPeer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* peer = static_cast<TWin32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     formOfWindow[window] = peer;
     peer->AttachWindow(window);
   }
   auto found = formOfWindow.find(window);
-  if (found == formOfWindow.end()) return DefWindowProcA(window, message, wParam, lParam);
+  if (found == formOfWindow.end()) return DefWindowProcW(window, message, wParam, lParam);
   return found->second->HandleMessage(message, wParam, lParam);
 }

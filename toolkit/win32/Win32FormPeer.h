@@ -67,4 +67,4 @@ class TWin32FormPeer : public TFormPeerBase {
 
 // Window procedure of every form window.
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-extern const char kFormWindowClass[];
+extern const wchar_t kFormWindowClass[];

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "UnicodeText.h"
 #include "Win32Controls.h"
 
 namespace {
@@ -9,9 +10,9 @@ namespace {
 bool commonControlsLoaded = false;
 
 // The first version of the structure: every comctl32 takes it, with or without a manifest.
-TTTOOLINFOA ToolInfo(HWND window, UINT_PTR id, UINT flags) {
-  TTTOOLINFOA info{};
-  info.cbSize = TTTOOLINFOA_V1_SIZE;
+TTTOOLINFOW ToolInfo(HWND window, UINT_PTR id, UINT flags) {
+  TTTOOLINFOW info{};
+  info.cbSize = TTTOOLINFOW_V1_SIZE;
   info.uFlags = flags;
   info.hwnd = window;
   info.uId = id;
@@ -31,7 +32,7 @@ void CollectHinted(TWinControl& parent, std::vector<TControl*>& out) {
 bool LoadCommonControls() {
   if (commonControlsLoaded) return true;
   // Loaded at run time rather than linked: the program needs nothing else from the library.
-  HMODULE library = LoadLibraryA("comctl32.dll");
+  HMODULE library = LoadLibraryW(L"comctl32.dll");
   if (!library) return false;
   using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
@@ -42,11 +43,11 @@ bool LoadCommonControls() {
 
 TWin32Hints::TWin32Hints(HWND formWindow, TForm& form) {
   if (!LoadCommonControls()) return;
-  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, formWindow, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+                             GetModuleHandleW(nullptr), nullptr);
   if (!tooltip_) return;
-  SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
+  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
   std::vector<TControl*> hinted;
   CollectHinted(form, hinted);
   for (TControl* control : hinted) Add(*control);
@@ -58,7 +59,7 @@ TWin32Hints::~TWin32Hints() {
 
 void TWin32Hints::Add(TControl& control) {
   auto* peer = dynamic_cast<TWin32ControlPeer*>(control.Peer());
-  TTTOOLINFOA info{};
+  TTTOOLINFOW info{};
   if (peer && peer->Window()) {
     info = ToolInfo(peer->Window(), reinterpret_cast<UINT_PTR>(peer->Window()), TTF_IDISHWND | TTF_SUBCLASS);
   } else {
@@ -68,23 +69,24 @@ void TWin32Hints::Add(TControl& control) {
     info.rect = RectInShowingWindow(control);
     areas_.push_back({&control, shownIn, info.uId});
   }
-  info.lpszText = const_cast<char*>(control.Hint.c_str());  // copied by the tooltip
-  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  std::wstring text = WideFromUtf8(control.Hint);
+  info.lpszText = text.data();  // copied by the tooltip
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void TWin32Hints::Update() {
   for (const TArea& area : areas_) {
-    TTTOOLINFOA info = ToolInfo(area.Window, area.Id, 0);
+    TTTOOLINFOW info = ToolInfo(area.Window, area.Id, 0);
     info.rect = RectInShowingWindow(*area.Control);
-    SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
   }
 }
 
 void TWin32Hints::Remove(const TControl& control) {
   for (auto area = areas_.begin(); area != areas_.end(); ++area) {
     if (area->Control != &control) continue;
-    TTTOOLINFOA info = ToolInfo(area->Window, area->Id, 0);
-    SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    TTTOOLINFOW info = ToolInfo(area->Window, area->Id, 0);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     areas_.erase(area);
     return;
   }

@@ -39,17 +39,21 @@ bool RouteKeyMessage(MSG& message) {
   // behind it: taken out here, so that the rules see key and character together.
   TranslateMessage(&message);
   MSG typed{};
-  const bool hasTyped = PeekMessageA(&typed, message.hwnd, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE) != 0;
+  const bool hasTyped = PeekMessageW(&typed, message.hwnd, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE) != 0;
   const bool isCharacter = hasTyped && (typed.message == WM_CHAR || typed.message == WM_SYSCHAR);
-  TKeyStroke stroke{int(message.wParam), isCharacter ? char(typed.wParam) : char(0), ShiftStateNow(), true};
+  // A UTF-16 unit; the handlers' char holds Latin-1 as its code and anything else as '?', as on
+  // Linux. A character above U+FFFF comes as two units, the second in a message of its own.
+  const char character = !isCharacter ? 0 : typed.wParam < 0x100 ? char(typed.wParam) : '?';
+  TKeyStroke stroke{int(message.wParam), character, ShiftStateNow(), true};
   if (peer->HandleKey(stroke)) return true;
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
   if (hasTyped) {
     if (isCharacter) {
       if (stroke.Character == 0) return true;
-      typed.wParam = WPARAM(static_cast<unsigned char>(stroke.Character));
+      // What the field types: the unit itself, unless a handler put another character there.
+      if (stroke.Character != character) typed.wParam = WPARAM(static_cast<unsigned char>(stroke.Character));
     }
-    DispatchMessageA(&typed);
+    DispatchMessageW(&typed);
   }
   return true;
 }

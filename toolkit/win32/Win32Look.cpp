@@ -3,6 +3,8 @@
 #include <map>
 #include <tuple>
 
+#include "UnicodeText.h"
+
 COLORREF ColorRef(TColor color) {
   const TColor rgb = RgbOf(color);
   return RGB(rgb.R, rgb.G, rgb.B);
@@ -14,9 +16,9 @@ HFONT FontHandle(const TFont& font) {
   if (auto found = fonts.find(key); found != fonts.end()) return found->second;
   // A negative height is the character height in pixels, as LOGFONT takes it; a missing face
   // (no "MS Sans Serif" under Wine) is replaced by GDI's nearest sans serif.
-  HFONT handle = CreateFontA(font.Height ? font.Height : -11, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+  HFONT handle = CreateFontW(font.Height ? font.Height : -11, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
                              font.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, font.Name.c_str());
+                             DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, WideFromUtf8(font.Name).c_str());
   if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   fonts[key] = handle;
   return handle;
@@ -27,7 +29,7 @@ void FillArea(HDC dc, int x, int y, int w, int h, COLORREF color) {
   const RECT area{x, y, x + w, y + h};
   // ExtTextOut with an opaque rectangle fills without a brush to make and free.
   SetBkColor(dc, color);
-  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
 void DrawTextAt(HDC dc, const std::string& text, const TFont& font, int x, int y) {
@@ -35,17 +37,19 @@ void DrawTextAt(HDC dc, const std::string& text, const TFont& font, int x, int y
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorRef(font.Color));
   RECT area{x, y, x + 1, y + 1};
-  DrawTextA(dc, text.c_str(), int(text.size()), &area, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
+  const std::wstring wide = WideFromUtf8(text);
+  DrawTextW(dc, wide.c_str(), int(wide.size()), &area, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
   SelectObject(dc, old);
 }
 
 SIZE TextExtent(HDC dc, const std::string& text, const TFont& font) {
   HGDIOBJ old = SelectObject(dc, FontHandle(font));
   SIZE size{0, 0};
-  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  const std::wstring wide = WideFromUtf8(text);
+  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
   if (text.empty()) {
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     size.cy = metrics.tmHeight;
   }
   SelectObject(dc, old);

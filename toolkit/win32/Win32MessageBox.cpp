@@ -1,6 +1,7 @@
-// The modal message box: the system's own (MessageBoxA), with the animation behind it going on.
+// The modal message box: the system's own (MessageBoxW), with the animation behind it going on.
 #include "Backend.h"
 #include "DrawErrors.h"
+#include "UnicodeText.h"
 #include "Win32FormPeer.h"
 
 namespace {
@@ -35,6 +36,6 @@ void RunMessageBox(const std::string& text, const std::string& caption, TMessage
   // without end.
   const TOpenMessageBox open;
   const UINT_PTR idleTimer = open.Outermost() ? SetTimer(nullptr, 0, 15, IdleDuringBox) : 0;
-  MessageBoxA(owner, text.c_str(), caption.c_str(), style);
+  MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), style);
   if (idleTimer) KillTimer(nullptr, idleTimer);
 }

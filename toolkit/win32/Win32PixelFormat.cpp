@@ -28,16 +28,16 @@ PIXELFORMATDESCRIPTOR PlainFormat() {
 int ChooseMultisampleFormat(HDC dc, int samples) {
   if (samples < 2) return 0;
   static const bool registered = [] {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ZindleClockPixelFormatProbe";
-    return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZindleClockPixelFormatProbe";
+    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }();
   if (!registered) return 0;
-  const HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "ZindleClockPixelFormatProbe", "", WS_POPUP, 0, 0, 1, 1,
-                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"ZindleClockPixelFormatProbe", L"", WS_POPUP, 0, 0, 1, 1,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) return 0;
   const HGLRC previousContext = wglGetCurrentContext();
   const HDC previousDc = wglGetCurrentDC();

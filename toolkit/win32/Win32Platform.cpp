@@ -11,15 +11,15 @@ namespace {
 bool installed = false;
 
 bool RegisterFormClass() {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   // Its own device context: the OpenGL view keeps it for the window's life.
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = FormWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kFormWindowClass;
-  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool InstallPlatformBackend(std::string* error) {
   if (!RegisterFormClass())
     return Fail(error, "can't register the window class (error " + std::to_string(GetLastError()) + ")");
   RegisterContainerClass();
-  HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!probe) return Fail(error, "can't create windows (error " + std::to_string(GetLastError()) + "); is there a display?");
   DestroyWindow(probe);
   SetBackend(&Win32Backend());
