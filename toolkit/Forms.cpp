@@ -126,12 +126,20 @@ void TButton::Click() {
 
 // ---- Forms ----------------------------------------------------------------------------------
 
+namespace {
+
+// The forms over all monitors that have been shown: they follow monitor changes.
+std::vector<TForm*> watchingMonitors;
+
+}  // namespace
+
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
   ParentFont = false;
   SetVisible(false);  // a form is on screen only once shown
 }
 
 TForm::~TForm() {
+  watchingMonitors.erase(std::remove(watchingMonitors.begin(), watchingMonitors.end(), this), watchingMonitors.end());
   // The controls (and their widgets) go before the window that holds them.
   while (ComponentCount() > 0) delete Component(ComponentCount() - 1);
   formPeer_ = nullptr;  // deleted as the control peer by ~TControl
@@ -168,8 +176,13 @@ void TForm::Show() {
     monitorCheck_->Interval = kMonitorCheckMs;
     monitorCheck_->OnTimer = [this](TObject*) { CheckMonitors(); };
     monitorCheck_->SetEnabled(true);
+    watchingMonitors.push_back(this);
   }
   if (OnShow) Application->Guard([this] { OnShow(this); });
+}
+
+void TForm::MonitorsChanged() {
+  for (TForm* form : watchingMonitors) form->CheckMonitors();
 }
 
 void TForm::CheckMonitors() {

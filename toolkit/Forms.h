@@ -280,6 +280,9 @@ class TForm : public TWinControl {
   void ParentWindowGone();
   TModalResult ShowModal();
   TModalResult ModalResult = mrNone;
+  // The system tells that monitors came, went or moved: every shown form over all monitors
+  // follows now rather than at its next check.
+  static void MonitorsChanged();
   // The native window; 0 before the form is first shown.
   HWND Handle();
 

@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "FltkForeignParent.h"
 #include "FltkFormPeer.h"
+#include "FltkMonitorWatch.h"
 #include "FltkGLView.h"
 #include "FltkLook.h"
 #include "Platform.h"
@@ -146,6 +147,7 @@ bool InstallPlatformBackend(std::string* error) {
   EndQuietlyWhenServerGone(display);
   InstallForeignParentHandling();
   InstallFrameExtentsWatch();
+  InstallMonitorWatch();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
   SetPointerDisplayListener(UpdatePointerOfAllForms);

@@ -275,6 +275,10 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOVE:
       WindowResized();
       return 0;
+    case WM_DISPLAYCHANGE:
+      // Monitors came, went or changed: a form over all of them follows now.
+      Guarded([] { TForm::MonitorsChanged(); });
+      break;
     case WM_DPICHANGED: {
       // Moved to a monitor of another density (or the user changed it): a dialog is scaled and
       // takes the place the system suggests, which keeps it under the pointer. The saver's
