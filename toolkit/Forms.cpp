@@ -7,6 +7,7 @@
 #include "Diagnostics.h"
 #include "DpiScaling.h"
 #include "Monitors.h"
+#include "WorkAreaFit.h"
 
 // ---- Backend selection ----------------------------------------------------------------------
 
@@ -31,6 +32,12 @@ TBackend* currentBackend = &headlessBackend;
 
 TBackend& Backend() { return *currentBackend; }
 void SetBackend(TBackend* backend) { currentBackend = backend ? backend : &headlessBackend; }
+
+TSize TBackend::FrameSize(const TForm& form, int dpi) {
+  if (form.BorderStyle == bsNone) return {};
+  return {ScalePixels(std::max(form.Width - form.ClientWidth, 0), form.PixelsPerInch, dpi),
+          ScalePixels(std::max(form.Height - form.ClientHeight, 0), form.PixelsPerInch, dpi)};
+}
 
 // ---- Components -----------------------------------------------------------------------------
 
@@ -161,7 +168,11 @@ void TForm::AfterConstruction() {
 
 void TForm::CreatePeer() {
   if (formPeer_) return;
-  if (FollowsMonitorDensity(*this)) ScaleFormToDpi(*this, System().MonitorDpi({Left, Top}));
+  if (FollowsMonitorDensity(*this)) {
+    const TPoint designed{Left, Top};
+    ScaleFormToDpi(*this, System().MonitorDpi(designed));
+    FitIntoWorkArea(*this, System().MonitorWorkArea(designed), [this](int dpi) { return Backend().FrameSize(*this, dpi); });
+  }
   formPeer_ = Backend().CreateFormPeer(*this);
   SetPeer(formPeer_);
 }

@@ -5,9 +5,10 @@
 #include "Failure.h"
 #include "FltkForeignParent.h"
 #include "FltkFormPeer.h"
-#include "FltkMonitorWatch.h"
 #include "FltkGLView.h"
 #include "FltkLook.h"
+#include "FltkMonitorWatch.h"
+#include "FltkWindowManager.h"
 #include "Platform.h"
 #include "PointerDisplayCount.h"
 
@@ -120,6 +121,12 @@ class TFltkBackend : public TBackend {
 
   void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) override {
     RunMessageBox(text, caption, icon);
+  }
+
+  // The manager's frame is known only once it has framed the window (FrameExtentsChanged then
+  // keeps the form within its work area); until then the form's own numbers stand for it.
+  TSize FrameSize(const TForm& form, int dpi) override {
+    return WindowManagerRunning() ? TBackend::FrameSize(form, dpi) : TSize{};
   }
 
   void StartTimer(TTimer& timer) override {
