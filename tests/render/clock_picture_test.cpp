@@ -127,6 +127,45 @@ TEST_F(ClockPicture, OverTwoMonitorsEachShowsTheClockOfItsOwnSize) {
   EXPECT_FALSE(offMonitors.SkyBlue()) << offMonitors.R << "," << offMonitors.G << "," << offMonitors.B;
 }
 
+// Mirrored monitors of two sizes (800x400 and 640x450, both at 0,0) show one clock: in the part
+// both show, the clock a window of that part's size would show; the sky goes on across the rest
+// of each.
+TEST_F(ClockPicture, MirroredMonitorsOfTwoSizesShowOneClockInThePartBothShow) {
+  TSnapshot picture;
+  {
+    TOffscreenClock mirrored(800, 450, {0, 0, 0, 0}, {{0, 0, 800, 400}, {0, 0, 640, 450}});
+    ASSERT_EQ(mirrored.Error(), "");
+    picture = PosedPicture(mirrored);
+  }
+  TOffscreenClock common(640, 400, {0, 0, 0, 0});
+  ASSERT_EQ(common.Error(), "");
+  EXPECT_LT(DifferingPixels(picture, 0, 0, PosedPicture(common)), 640 * 400 / 1000);
+  for (auto [x, y] : {std::pair{797, 2}, {797, 200}, {2, 447}, {400, 447}}) {
+    const TPixel p = PixelAt(picture, x, y);
+    EXPECT_TRUE(p.SkyBlue()) << "at " << x << "," << y << ": " << p.R << "," << p.G << "," << p.B;
+  }
+}
+
+// Monitors that partly overlap (600x400 at 0,0 and 600x400 at 300,0): the first shows its whole
+// clock, the overlap included; the second shows a clock of its own in the part left to it.
+TEST_F(ClockPicture, OverlappingMonitorsShowAWholeClockEachTheFirstWinningTheOverlap) {
+  TSnapshot picture;
+  {
+    TOffscreenClock overlapping(900, 400, {0, 0, 0, 0}, {{0, 0, 600, 400}, {300, 0, 900, 400}});
+    ASSERT_EQ(overlapping.Error(), "");
+    picture = PosedPicture(overlapping);
+  }
+  struct Part {
+    int left, width;
+  };
+  for (const Part& part : {Part{0, 600}, Part{600, 300}}) {
+    SCOPED_TRACE("the part from " + std::to_string(part.left));
+    TOffscreenClock alone(part.width, 400, {0, 0, 0, 0});
+    ASSERT_EQ(alone.Error(), "");
+    EXPECT_LT(DifferingPixels(picture, part.left, 0, PosedPicture(alone)), part.width * 400 / 1000);
+  }
+}
+
 TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
   TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
   ASSERT_EQ(clock.Error(), "");
