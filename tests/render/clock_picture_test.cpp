@@ -146,23 +146,36 @@ TEST_F(ClockPicture, MirroredMonitorsOfTwoSizesShowOneClockInThePartBothShow) {
   }
 }
 
-// Monitors that partly overlap (600x400 at 0,0 and 600x400 at 300,0): the first shows its whole
-// clock, the overlap included; the second shows a clock of its own in the part left to it.
+// Monitors that partly overlap: the first (600x400 at 0,0) shows its whole clock, the overlap
+// included; the second shows a clock of its own in the largest part left to it, beside or below.
 TEST_F(ClockPicture, OverlappingMonitorsShowAWholeClockEachTheFirstWinningTheOverlap) {
-  TSnapshot picture;
-  {
-    TOffscreenClock overlapping(900, 400, {0, 0, 0, 0}, {{0, 0, 600, 400}, {300, 0, 900, 400}});
-    ASSERT_EQ(overlapping.Error(), "");
-    picture = PosedPicture(overlapping);
-  }
   struct Part {
-    int left, width;
+    int left, top, width, height;
   };
-  for (const Part& part : {Part{0, 600}, Part{600, 300}}) {
-    SCOPED_TRACE("the part from " + std::to_string(part.left));
-    TOffscreenClock alone(part.width, 400, {0, 0, 0, 0});
-    ASSERT_EQ(alone.Error(), "");
-    EXPECT_LT(DifferingPixels(picture, part.left, 0, PosedPicture(alone)), part.width * 400 / 1000);
+  struct Layout {
+    const char* name;
+    int width, height;
+    TRect second;
+    Part secondsPicture;
+  };
+  const Layout layouts[] = {
+      {"the second half over it", 900, 400, {300, 0, 900, 400}, {600, 0, 300, 400}},
+      {"the second over its lower right", 700, 650, {100, 250, 700, 650}, {100, 400, 600, 250}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TSnapshot picture;
+    {
+      TOffscreenClock overlapping(layout.width, layout.height, {0, 0, 0, 0}, {{0, 0, 600, 400}, layout.second});
+      ASSERT_EQ(overlapping.Error(), "");
+      picture = PosedPicture(overlapping);
+    }
+    for (const Part& part : {Part{0, 0, 600, 400}, layout.secondsPicture}) {
+      SCOPED_TRACE("the part at " + std::to_string(part.left) + "," + std::to_string(part.top));
+      TOffscreenClock alone(part.width, part.height, {0, 0, 0, 0});
+      ASSERT_EQ(alone.Error(), "");
+      EXPECT_LT(DifferingPixels(picture, part.left, part.top, PosedPicture(alone)), part.width * part.height / 1000);
+    }
   }
 }
 
