@@ -228,6 +228,17 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# The geometry "X Y W H" of the window manager's frame around window $1: its ancestor just below
+# the root (the window itself where no manager framed it).
+frame_geometry() {
+  local window=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  while parent=$(xwininfo -tree -id "$window" | awk '/Parent window id:/{print $4}') && [ "$parent" != "$root" ]; do
+    window=$parent
+  done
+  geometry "$window"
+}
+
 # Runs a command until it succeeds, for up to $1 seconds (decimals allowed); status 1 if it never
 # does. The one way a test waits: for a condition, with a deadline, never a fixed time.
 poll() {
