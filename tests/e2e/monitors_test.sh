@@ -56,14 +56,14 @@ covered() {
   done
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+now_ms() { date +%s%3N; }
 
-# Leaves in $E2E_DIR/screen.png the last screen read in full within $1 ms after the time $2
-# (ms); $taken_after tells how long after it was read.
+# Leaves in $E2E_DIR/screen.png the last screen read within $1 ms after the time $2 (ms);
+# $taken_after tells how long after it was read.
 last_screen_within() {
   local limit=$1 since=$2 read_at
   rm -f "$E2E_DIR/screen.ppm"
-  while "$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/next.ppm" && read_at=$(now_ms) && ((read_at - since <= limit)); do
+  while read_at=$("$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/next.ppm") && ((read_at - since <= limit)); do
     mv "$E2E_DIR/next.ppm" "$E2E_DIR/screen.ppm"
     taken_after=$((read_at - since))
   done
@@ -85,7 +85,7 @@ changes=(
 )
 # The screen read in one request: import alone can take a second to start on a busy machine, and
 # the dusk comes some 16 s after the clock's start.
-screenshot() { "$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/grab.ppm" && /usr/bin/convert "$E2E_DIR/grab.ppm" "$1"; }
+screenshot() { "$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/grab.ppm" >/dev/null && /usr/bin/convert "$E2E_DIR/grab.ppm" "$1"; }
 e2e_start_randr
 SKY_BLUE_MIN=90  # the start, the change and the look after it may take until dusk on a busy machine
 for row in "${changes[@]}"; do
