@@ -50,6 +50,18 @@ e2e_start() {
   fi
 }
 
+# Starts the real X server with the configuration file $1 on a free display; exports DISPLAY.
+start_xorg() {
+  local i
+  exec 3> "$E2E_DIR/display"
+  Xorg -displayfd 3 -config "$1" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 3>&-
+  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
+  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
+  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+}
+
 # Starts the real X server headless instead, with one dummy monitor per argument "WxH+X+Y" (the
 # first is head #0), joined by Xinerama into one screen; exports DISPLAY. Xvfb can't do this: its
 # Xinerama stacks every screen at 0,0. Monitors at the same place mirror each other.
@@ -87,20 +99,14 @@ CONF
     i=$((i + 1))
   done
   printf 'Section "ServerLayout"\n  Identifier "Layout"\n%sEndSection\n' "$layout" >>"$conf"
-  exec 3> "$E2E_DIR/display"
-  Xorg -displayfd 3 -config "$conf" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
-  E2E_PIDS+=($!)
-  exec 3>&-
-  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
-  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
-  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  start_xorg "$conf"
 }
 
 # Starts the real X server headless on one dummy screen whose RandR outputs (DUMMY0, DUMMY1, ...)
 # can be turned on, off, moved and mirrored while it runs (randr_layout); exports DISPLAY. Only
 # DUMMY0 is on at first, at the driver's first mode.
 e2e_start_randr() {
-  local conf="$E2E_DIR/xorg.conf" i
+  local conf="$E2E_DIR/xorg.conf"
   cat >"$conf" <<'CONF'
 Section "ServerFlags"
   Option "AutoAddDevices" "false"
@@ -126,13 +132,7 @@ Section "Screen"
   EndSubSection
 EndSection
 CONF
-  exec 3> "$E2E_DIR/display"
-  Xorg -displayfd 3 -config "$conf" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
-  E2E_PIDS+=($!)
-  exec 3>&-
-  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
-  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
-  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  start_xorg "$conf"
 }
 
 # Sets the dummy screen's outputs in one request: each argument "OUTPUT:WxH+X+Y" or "OUTPUT:off".

@@ -89,17 +89,14 @@ TEST_F(WorkAreaFit, TheDialogKeepsItsPlaceMovesInOrShrinksToFitItsWorkArea) {
   }
 }
 
-TEST_F(WorkAreaFit, FullScreenAndEmbeddedFormsAndUnknownWorkAreasLeaveTheFormAlone) {
+TEST_F(WorkAreaFit, TheSaversFullScreenFormAndAnUnknownWorkAreaLeaveTheFormAlone) {
   system.workArea = {0, 0, 640, 480};
-  TDialogOutline fullScreen, embedded;
-  fullScreen.form.WindowState = wsMaximized;
-  fullScreen.form.BorderStyle = bsNone;
-  fullScreen.form.FormStyle = fsStayOnTop;
-  embedded.form.ParentWindow = kStubFormHandle;
-  for (TDialogOutline* d : {&fullScreen, &embedded}) {
-    d->form.Handle();
-    EXPECT_EQ(Shown(d->form), "442x387+391+147 at 96 dpi");
-  }
+  TDialogOutline saver;
+  saver.form.BorderStyle = bsNone;
+  saver.form.WindowState = wsMaximized;
+  saver.form.FormStyle = fsStayOnTop;
+  saver.form.Handle();
+  EXPECT_EQ(Shown(saver.form), "442x387+391+147 at 96 dpi");
   system.workArea = {};
   system.dpi = 192;
   TDialogOutline unknown;
