@@ -58,16 +58,12 @@ covered() {
 
 now_ms() { date +%s%3N; }
 
-# Leaves in $E2E_DIR/screen.png the last screen read within $1 ms after the time $2 (ms);
-# $taken_after tells how long after it was read.
-last_screen_within() {
-  local limit=$1 since=$2 read_at
-  rm -f "$E2E_DIR/screen.ppm"
-  while read_at=$("$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/next.ppm") && ((read_at - since <= limit)); do
-    mv "$E2E_DIR/next.ppm" "$E2E_DIR/screen.ppm"
-    taken_after=$((read_at - since))
-  done
-  [ -e "$E2E_DIR/screen.ppm" ] || fail "no screen could be read within $limit ms"
+# Leaves in $E2E_DIR/screen.png the screen as it was $1 ms after the time $2 (ms): the last of
+# readings made over and over till then; $taken_after tells how long after $2 it was read.
+screen_after() {
+  local read_at
+  read_at=$("$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/screen.ppm" $(($2 + $1))) || fail "the screen could not be read"
+  taken_after=$((read_at - $2))
   /usr/bin/convert "$E2E_DIR/screen.ppm" "$E2E_DIR/screen.png"
 }
 
@@ -98,7 +94,7 @@ for row in "${changes[@]}"; do
   poll 30 every_monitor_shows_a_clock || fail "$name: before the change: $why (monitors $(monitors | tr '\n' ' '))"
   # shellcheck disable=SC2086
   randr_layout $change
-  last_screen_within 1000 "$(now_ms)"
+  screen_after 1000 "$(now_ms)"
   for place in $clocks; do
     whole_clock_on "$place" || { cp "$E2E_DIR/screen.png" "$E2E_DIR/failed.png"; fail "$name: $why, ${taken_after} ms after the change"; }
   done
