@@ -6,15 +6,17 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev libjpeg-dev libpng-dev
-  libfltk1.3-dev libx11-dev libxrandr-dev
+  libfltk1.3-dev libx11-dev
   googletest libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick procps
   xscreensaver xscreensaver-gl libxdamage-dev libxext-dev mesa-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them),
-  # cvt for their display modes (only recommended by the server, so not installed with it), and
-  # xrandr (x11-xserver-utils) to turn, move and mirror the dummy driver's outputs.
-  xserver-xorg-core xserver-xorg-video-dummy xcvt x11-xserver-utils
+  # and cvt for their display modes (only recommended by the server, so not installed with it).
+  xserver-xorg-core xserver-xorg-video-dummy xcvt
+  # RandR's library, by which the saver hears of monitors that change, and xrandr to turn, move
+  # and mirror the dummy driver's outputs in the tests.
+  libxrandr-dev x11-xserver-utils
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
   # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
   # driver loads.
