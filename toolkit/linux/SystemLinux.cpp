@@ -157,8 +157,9 @@ class TLinuxSystem : public TSystem {
     return monitors;
   }
 
-  // The window manager's work area (_NET_WORKAREA of the current desktop: one rectangle over all
-  // monitors, less the panels), within the monitor; the whole monitor where no manager tells.
+  // The window manager's work area (_NET_WORKAREA of the current desktop, else of the first: one
+  // rectangle over all monitors, less the panels), within the monitor; the whole monitor where
+  // no manager tells.
   TRect MonitorWorkArea(TPoint point) override {
     const TRect monitor = MonitorNearest(MonitorRects(), point);
     Display* display = SystemDisplay();
@@ -166,9 +167,9 @@ class TLinuxSystem : public TSystem {
     const Window root = DefaultRootWindow(display);
     const std::vector<long> desktop = CardinalProperty(display, root, "_NET_CURRENT_DESKTOP");
     const std::vector<long> areas = CardinalProperty(display, root, "_NET_WORKAREA");
-    const size_t index = desktop.empty() ? 0 : size_t(desktop[0]);
-    if (areas.size() < 4 * (index + 1)) return monitor;
-    const long* a = &areas[4 * index];
+    if (areas.size() < 4) return monitor;
+    const bool listed = !desktop.empty() && desktop[0] >= 0 && size_t(desktop[0]) < areas.size() / 4;
+    const long* a = &areas[listed ? 4 * size_t(desktop[0]) : 0];
     const TRect within{std::max(int(a[0]), monitor.Left), std::max(int(a[1]), monitor.Top),
                        std::min(int(a[0] + a[2]), monitor.Right), std::min(int(a[1] + a[3]), monitor.Bottom)};
     return within.Right > within.Left && within.Bottom > within.Top ? within : monitor;
