@@ -67,31 +67,39 @@ screen_after() {
   /usr/bin/convert "$E2E_DIR/screen.ppm" "$E2E_DIR/screen.png"
 }
 
-# The clock starts on one layout, the outputs change, and within a second every place where a
-# whole clock belongs shows one and every monitor is drawn over. Mirrored monitors of two sizes
-# show one clock in the part both show; where monitors overlap the primary wins, and the second
-# shows its clock in what is left of it. Without multisampling: what is measured is how soon the
-# saver follows, not how fast the GL draws.
-# name | the layout at the start | the change | where whole clocks belong after it
+# The outputs change under the running clock, and within a second every place where a whole
+# clock belongs shows one and every monitor is drawn over. Mirrored monitors of two sizes show one
+# clock in the part both show; where monitors overlap the primary wins, and the second shows its
+# clock in what is left of it. Without multisampling: what is measured is how soon the saver
+# follows, not how fast the GL draws. The clock starts afresh where a row gives a layout (two
+# changes a run: the dusk comes some 16 s after the start).
+# name | the layout the clock starts on, or none: it runs on | the change | where whole clocks belong after it
 changes=(
   "a monitor turned off|DUMMY0:1280x720+0+0 DUMMY1:1024x768+1280+0|DUMMY1:off|1280x720+0+0"
-  "a monitor turned on again|DUMMY0:1280x720+0+0 DUMMY1:off|DUMMY1:1024x768+1280+0|1280x720+0+0 1024x768+1280+0"
+  "a monitor turned on again||DUMMY1:1024x768+1280+0|1280x720+0+0 1024x768+1280+0"
   "mirrored, two sizes|DUMMY0:1280x720+0+0 DUMMY1:off|DUMMY1:1024x768+0+0|1024x720+0+0"
-  "the second half over the first|DUMMY0:1280x720+0+0 DUMMY1:off|DUMMY1:1280x720+640+0|1280x720+0+0 640x720+1280+0"
+  "the second half over the first||DUMMY1:1280x720+640+0|1280x720+0+0 640x720+1280+0"
 )
-# The screen read in one request: import alone can take a second to start on a busy machine, and
-# the dusk comes some 16 s after the clock's start.
+# The screen read in one request: import alone can take a second to start on a busy machine.
 screenshot() { "$ZC_BINARY_DIR/tests/screen_grab" "$E2E_DIR/grab.ppm" >/dev/null && /usr/bin/convert "$E2E_DIR/grab.ppm" "$1"; }
+end_clock() {
+  xdotool key x
+  wait_exit "$CLOCK_PID" 10 || fail "$1: a key did not end it"
+}
 e2e_start_randr
-SKY_BLUE_MIN=90  # the start, the change and the look after it may take until dusk on a busy machine
+CLOCK_PID=
+SKY_BLUE_MIN=90  # the start, the changes and the looks after them may take until dusk on a busy machine
 for row in "${changes[@]}"; do
   IFS='|' read -r name before change clocks <<<"$row"
-  # shellcheck disable=SC2086
-  randr_layout $before
-  start_clock /s --samples 0
-  wait_window "3D Zindle Clock 2" >/dev/null
-  why=
-  poll 30 every_monitor_shows_a_clock || fail "$name: before the change: $why (monitors $(monitors | tr '\n' ' '))"
+  if [ -n "$before" ]; then
+    [ -z "${CLOCK_PID:-}" ] || end_clock "$name"
+    # shellcheck disable=SC2086
+    randr_layout $before
+    start_clock /s --samples 0
+    wait_window "3D Zindle Clock 2" >/dev/null
+    why=
+    poll 30 every_monitor_shows_a_clock || fail "$name: before the change: $why (monitors $(monitors | tr '\n' ' '))"
+  fi
   # shellcheck disable=SC2086
   randr_layout $change
   screen_after 1000 "$(now_ms)"
@@ -101,7 +109,6 @@ for row in "${changes[@]}"; do
   for monitor in $(monitors | sort -u); do
     covered "$monitor" || { cp "$E2E_DIR/screen.png" "$E2E_DIR/failed.png"; fail "$name: $why, ${taken_after} ms after the change"; }
   done
-  note "$name: whole clocks at $clocks on the screen taken ${taken_after} ms after the change"
-  xdotool key x
-  wait_exit "$CLOCK_PID" 10 || fail "$name: a key did not end it"
+  note "$name: whole clocks at $clocks on the screen as it was ${taken_after} ms after the change"
 done
+end_clock "the last row"
