@@ -92,7 +92,8 @@ void DrawObject(TGLBaseSceneObject& object, TRenderContext& rc) {
 // The camera's frustum for the view's picture, widened or narrowed at the same scale to the
 // view's edges: the picture's part of the view shows what a window of the picture's size would.
 TGLCamera::TFrustum ViewFrustum(const TGLCamera& camera, const TSceneView& view) {
-  if (view.PictureWidth <= 0 || view.PictureHeight <= 0) return camera.Frustum(view.Width, view.Height, view.FocalLength);
+  if (view.PictureWidth <= 0 || view.PictureHeight <= 0)
+    return camera.Frustum(view.Width, view.Height, view.FocalLength);
   TGLCamera::TFrustum f = camera.Frustum(view.PictureWidth, view.PictureHeight, view.FocalLength);
   const double perPixel = (f.right - f.left) / view.PictureWidth;
   const double pictureLeft = f.left, pictureTop = f.top;

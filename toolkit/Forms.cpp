@@ -171,7 +171,8 @@ void TForm::CreatePeer() {
   if (FollowsMonitorDensity(*this)) {
     const TPoint designed{Left, Top};
     ScaleFormToDpi(*this, System().MonitorDpi(designed));
-    FitIntoWorkArea(*this, System().MonitorWorkArea(designed), [this](int dpi) { return Backend().FrameSize(*this, dpi); });
+    const auto frameAt = [this](int dpi) { return Backend().FrameSize(*this, dpi); };
+    FitIntoWorkArea(*this, System().MonitorWorkArea(designed), frameAt);
   }
   formPeer_ = Backend().CreateFormPeer(*this);
   SetPeer(formPeer_);

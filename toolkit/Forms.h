@@ -255,7 +255,8 @@ class TForm : public TWinControl {
   // Align alClient the form fills that window and follows its size.
   HWND ParentWindow = 0;
   // Full screen (see WantsFullScreen) over every monitor rather than the one under the form's
-  // corner, following monitors as they come and go (checked every kMonitorCheckMs while shown).
+  // corner, following monitors as they come and go (at once where the system tells, through
+  // MonitorsChanged; else at the check every kMonitorCheckMs while shown).
   bool CoversAllMonitors = false;
   static constexpr int kMonitorCheckMs = 1000;
 

@@ -38,7 +38,9 @@ static int WritePpm(const char* path, XImage* image) {
       const unsigned long p = image->bits_per_pixel == 32 && image->byte_order == LSBFirst
                                   ? ((const unsigned int*)(image->data + (size_t)y * image->bytes_per_line))[x]
                                   : XGetPixel(image, x, y);
-      row[3 * x] = (unsigned char)(p >> 16), row[3 * x + 1] = (unsigned char)(p >> 8), row[3 * x + 2] = (unsigned char)p;
+      row[3 * x] = (unsigned char)(p >> 16);
+      row[3 * x + 1] = (unsigned char)(p >> 8);
+      row[3 * x + 2] = (unsigned char)p;
     }
     fwrite(row, 3, (size_t)image->width, file);
   }
