@@ -89,6 +89,21 @@ void DrawObject(TGLBaseSceneObject& object, TRenderContext& rc) {
   glPopMatrix();
 }
 
+// The camera's frustum for the view's picture, widened or narrowed at the same scale to the
+// view's edges: the picture's part of the view shows what a window of the picture's size would.
+TGLCamera::TFrustum ViewFrustum(const TGLCamera& camera, const TSceneView& view) {
+  if (view.PictureWidth <= 0 || view.PictureHeight <= 0)
+    return camera.Frustum(view.Width, view.Height, view.FocalLength);
+  TGLCamera::TFrustum f = camera.Frustum(view.PictureWidth, view.PictureHeight, view.FocalLength);
+  const double perPixel = (f.right - f.left) / view.PictureWidth;
+  const double pictureLeft = f.left, pictureTop = f.top;
+  f.left = pictureLeft + (view.Left - view.PictureLeft) * perPixel;
+  f.right = pictureLeft + (view.Left + view.Width - view.PictureLeft) * perPixel;
+  f.top = pictureTop - (view.Top - view.PictureTop) * perPixel;  // rows go down, the frustum's y up
+  f.bottom = pictureTop - (view.Top + view.Height - view.PictureTop) * perPixel;
+  return f;
+}
+
 }  // namespace
 
 TGLSceneViewer::TGLSceneViewer() : glyphs_(std::make_unique<TGlyphCache>()) {}
@@ -127,7 +142,7 @@ void TGLSceneViewer::RenderView(int windowHeight, const TSceneView& view) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const TGLCamera::TFrustum f = Camera->Frustum(view.Width, view.Height, view.FocalLength);
+  const TGLCamera::TFrustum f = ViewFrustum(*Camera, view);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);

@@ -31,6 +31,10 @@ class TGLScene {
 struct TSceneView {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   float FocalLength = 50;
+  // Where the scene is centred, as a window of that size would show it (FocalLength is then
+  // its width's), when that is not the whole view; the scene goes on beyond it to the view's
+  // edges. A zero width or height: the whole view.
+  int PictureLeft = 0, PictureTop = 0, PictureWidth = 0, PictureHeight = 0;
 };
 
 // Renders a scene through a camera into the current GL context.

@@ -232,14 +232,16 @@ void TForm1::FormMouseWheel(TObject*, TShiftState, int wheelDelta, int, int, boo
 }
 
 // The focal length follows the window's outer width, holding the horizontal field of view; over
-// several monitors each monitor's view follows that monitor's width alike.
+// several monitors each monitor's picture follows its own width alike.
 void TForm1::FormResize(TObject*) {
   const auto focalLengthFor = [](int width) { return float(double(width * 50) / 400); };
   Camera->SetFocalLength(focalLengthFor(Width));
   MonitorViews.clear();
-  for (const TRect& m : MonitorsInClientArea(*this)) {
-    const int width = m.Right - m.Left;
-    MonitorViews.push_back({m.Left, m.Top, width, m.Bottom - m.Top, focalLengthFor(width)});
+  for (const TMonitorView& v : ViewsOverMonitors(*this)) {
+    const int pictureWidth = v.Picture.Right - v.Picture.Left;
+    MonitorViews.push_back({v.Area.Left, v.Area.Top, v.Area.Right - v.Area.Left, v.Area.Bottom - v.Area.Top,
+                            focalLengthFor(pictureWidth), v.Picture.Left, v.Picture.Top, pictureWidth,
+                            v.Picture.Bottom - v.Picture.Top});
   }
 }
 

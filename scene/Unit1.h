@@ -41,8 +41,9 @@ class TForm1 : public TForm {
   TGLDummyCube* hh = nullptr;
   TGLCamera* Camera = nullptr;
   TGLMaterialLibrary& GLMaterialLibrary1 = Scene.MaterialLibrary;
-  // Over several monitors, the scene once on each, with the focal length of that monitor's
-  // width; empty: the whole view with the camera's.
+  // Over several monitors, the scene once on each (once on mirrored ones), centred on its
+  // picture with the focal length of that picture's width; empty: the whole view with the
+  // camera's.
   std::vector<TSceneView> MonitorViews;
 
   // Event handlers.

@@ -61,6 +61,9 @@ class TBackend {
   virtual void ProcessEvents(double maxWaitSeconds) = 0;
   // A modal message box with one OK button; returns when it is closed.
   virtual void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) = 0;
+  // The width and height that the system's frame adds around a form's client area at dpi. Here:
+  // what the form's own outer and client sizes differ by, scaled to dpi.
+  virtual TSize FrameSize(const TForm& form, int dpi);
   virtual void StartTimer(TTimer& timer) = 0;
   virtual void StopTimer(TTimer& timer) = 0;
 };

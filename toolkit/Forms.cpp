@@ -7,6 +7,7 @@
 #include "Diagnostics.h"
 #include "DpiScaling.h"
 #include "Monitors.h"
+#include "WorkAreaFit.h"
 
 // ---- Backend selection ----------------------------------------------------------------------
 
@@ -31,6 +32,12 @@ TBackend* currentBackend = &headlessBackend;
 
 TBackend& Backend() { return *currentBackend; }
 void SetBackend(TBackend* backend) { currentBackend = backend ? backend : &headlessBackend; }
+
+TSize TBackend::FrameSize(const TForm& form, int dpi) {
+  if (form.BorderStyle == bsNone) return {};
+  return {ScalePixels(std::max(form.Width - form.ClientWidth, 0), form.PixelsPerInch, dpi),
+          ScalePixels(std::max(form.Height - form.ClientHeight, 0), form.PixelsPerInch, dpi)};
+}
 
 // ---- Components -----------------------------------------------------------------------------
 
@@ -126,12 +133,20 @@ void TButton::Click() {
 
 // ---- Forms ----------------------------------------------------------------------------------
 
+namespace {
+
+// The forms over all monitors that have been shown: they follow monitor changes.
+std::vector<TForm*> watchingMonitors;
+
+}  // namespace
+
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
   ParentFont = false;
   SetVisible(false);  // a form is on screen only once shown
 }
 
 TForm::~TForm() {
+  watchingMonitors.erase(std::remove(watchingMonitors.begin(), watchingMonitors.end(), this), watchingMonitors.end());
   // The controls (and their widgets) go before the window that holds them.
   while (ComponentCount() > 0) delete Component(ComponentCount() - 1);
   formPeer_ = nullptr;  // deleted as the control peer by ~TControl
@@ -153,7 +168,12 @@ void TForm::AfterConstruction() {
 
 void TForm::CreatePeer() {
   if (formPeer_) return;
-  if (FollowsMonitorDensity(*this)) ScaleFormToDpi(*this, System().MonitorDpi({Left, Top}));
+  if (FollowsMonitorDensity(*this)) {
+    const TPoint designed{Left, Top};
+    ScaleFormToDpi(*this, System().MonitorDpi(designed));
+    const auto frameAt = [this](int dpi) { return Backend().FrameSize(*this, dpi); };
+    FitIntoWorkArea(*this, System().MonitorWorkArea(designed), frameAt);
+  }
   formPeer_ = Backend().CreateFormPeer(*this);
   SetPeer(formPeer_);
 }
@@ -168,8 +188,13 @@ void TForm::Show() {
     monitorCheck_->Interval = kMonitorCheckMs;
     monitorCheck_->OnTimer = [this](TObject*) { CheckMonitors(); };
     monitorCheck_->SetEnabled(true);
+    watchingMonitors.push_back(this);
   }
   if (OnShow) Application->Guard([this] { OnShow(this); });
+}
+
+void TForm::MonitorsChanged() {
+  for (TForm* form : watchingMonitors) form->CheckMonitors();
 }
 
 void TForm::CheckMonitors() {

@@ -255,7 +255,8 @@ class TForm : public TWinControl {
   // Align alClient the form fills that window and follows its size.
   HWND ParentWindow = 0;
   // Full screen (see WantsFullScreen) over every monitor rather than the one under the form's
-  // corner, following monitors as they come and go (checked every kMonitorCheckMs while shown).
+  // corner, following monitors as they come and go (at once where the system tells, through
+  // MonitorsChanged; else at the check every kMonitorCheckMs while shown).
   bool CoversAllMonitors = false;
   static constexpr int kMonitorCheckMs = 1000;
 
@@ -280,6 +281,9 @@ class TForm : public TWinControl {
   void ParentWindowGone();
   TModalResult ShowModal();
   TModalResult ModalResult = mrNone;
+  // The system tells that monitors came, went or moved: every shown form over all monitors
+  // follows now rather than at its next check.
+  static void MonitorsChanged();
   // The native window; 0 before the form is first shown.
   HWND Handle();
 

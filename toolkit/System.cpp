@@ -1,6 +1,7 @@
 #include "System.h"
 
 #include "Backend.h"
+#include "Monitors.h"
 
 namespace {
 
@@ -11,3 +12,5 @@ TSystem* replacement = nullptr;
 TSystem& System() { return replacement ? *replacement : RealSystem(); }
 
 void SetSystem(TSystem* system) { replacement = system; }
+
+TRect TSystem::MonitorWorkArea(TPoint point) { return MonitorNearest(MonitorRects(), point); }

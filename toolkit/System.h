@@ -38,6 +38,9 @@ class TSystem {
   // The monitors' rectangles in screen pixels, the primary first, as the system reports them
   // now. Empty when it can't tell.
   virtual std::vector<TRect> MonitorRects() { return {}; }
+  // What windows may take of the monitor nearest a point of the screen: the monitor less the
+  // task bars and panels the desktop keeps on it. Here: the whole monitor (empty: none known).
+  virtual TRect MonitorWorkArea(TPoint point);
   // The dots per inch of the monitor nearest a point of the screen: 96 at 100 %, 192 at 200 %;
   // 96 where the system tells none.
   virtual int MonitorDpi(TPoint /*point*/) { return 96; }

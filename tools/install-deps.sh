@@ -19,6 +19,9 @@ packages=(
   # Several monitors on one display: the real X server with dummy screens (Xvfb can't place them),
   # and cvt for their display modes (only recommended by the server, so not installed with it).
   xserver-xorg-core xserver-xorg-video-dummy xcvt
+  # RandR's library, by which the saver hears of monitors that change, and xrandr to turn, move
+  # and mirror the dummy driver's outputs in the tests.
+  libxrandr-dev x11-xserver-utils
   # The Windows build: the MinGW-w64 cross compiler (POSIX threads), dpkg-source with the
   # unpackers of Debian's source packages, Wine to run the tests and the X libraries its display
   # driver loads.

@@ -50,6 +50,18 @@ e2e_start() {
   fi
 }
 
+# Starts the real X server with the configuration file $1 on a free display; exports DISPLAY.
+start_xorg() {
+  local i
+  exec 3> "$E2E_DIR/display"
+  Xorg -displayfd 3 -config "$1" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
+  E2E_PIDS+=($!)
+  exec 3>&-
+  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
+  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
+  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+}
+
 # Starts the real X server headless instead, with one dummy monitor per argument "WxH+X+Y" (the
 # first is head #0), joined by Xinerama into one screen; exports DISPLAY. Xvfb can't do this: its
 # Xinerama stacks every screen at 0,0. Monitors at the same place mirror each other.
@@ -87,13 +99,56 @@ CONF
     i=$((i + 1))
   done
   printf 'Section "ServerLayout"\n  Identifier "Layout"\n%sEndSection\n' "$layout" >>"$conf"
-  exec 3> "$E2E_DIR/display"
-  Xorg -displayfd 3 -config "$conf" -noreset -nolisten tcp -logfile "$E2E_DIR/xorg.log" >"$E2E_DIR/xorg.out" 2>&1 &
-  E2E_PIDS+=($!)
-  exec 3>&-
-  for i in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.1; done
-  [ -s "$E2E_DIR/display" ] || fail "Xorg did not start: $(tail -n 20 "$E2E_DIR/xorg.log" 2>/dev/null)"
-  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  start_xorg "$conf"
+}
+
+# Starts the real X server headless on one dummy screen whose RandR outputs (DUMMY0, DUMMY1, ...)
+# can be turned on, off, moved and mirrored while it runs (randr_layout); exports DISPLAY. Only
+# DUMMY0 is on at first, at the driver's first mode.
+e2e_start_randr() {
+  local conf="$E2E_DIR/xorg.conf"
+  cat >"$conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+EndSection
+Section "Device"
+  Identifier "Card0"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "Monitor0"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "Screen0"
+  Device "Card0"
+  Monitor "Monitor0"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2560 1600
+  EndSubSection
+EndSection
+CONF
+  start_xorg "$conf"
+}
+
+# Sets the dummy screen's outputs in one request: each argument "OUTPUT:WxH+X+Y" or "OUTPUT:off".
+randr_layout() {
+  local spec output place args=()
+  for spec in "$@"; do
+    output=${spec%%:*} place=${spec#*:}
+    if [ "$place" = off ]; then
+      args+=(--output "$output" --off)
+    else
+      # Outputs but the first list no modes of their own: they may take any of the screen's.
+      xrandr --addmode "$output" "${place%%+*}" 2>/dev/null || true
+      args+=(--output "$output" --mode "${place%%+*}" --pos "$(cut -d+ -f2 <<<"$place")x$(cut -d+ -f3 <<<"$place")")
+    fi
+  done
+  xrandr "${args[@]}" || fail "xrandr ${args[*]} failed"
 }
 
 # The monitors as the X server reports them, one "WxH+X+Y" a line.
@@ -102,19 +157,20 @@ monitors() { xdpyinfo -ext XINERAMA | awk '/head #/ { split($5, at, ","); print 
 # Whether $E2E_DIR/screen.png shows a whole clock on the monitor WxH+X+Y: sky at its top corners and
 # at the middle of its sides, and the hands (gold, or dark where they turn from the light) within
 # 3 % of its size around its centre, where one picture stretched over several monitors would show
-# only sky. Sets $why when it doesn't. The day passes in seconds: the check must hold early on.
+# only sky. Sets $why when it doesn't. The day passes in seconds: the check must hold early on
+# (sky: blue above $SKY_BLUE_MIN, default 150; 90 takes the dusk in too, some 16 s after the start).
 whole_clock_on() {
-  local w h x y cx cy r hands point
+  local w h x y cx cy r hands point blue=${SKY_BLUE_MIN:-150}
   IFS='x+' read -r w h x y <<<"$1"
   # Below the middle the sky pales towards the horizon.
   for point in "$((x + 3)) $((y + 3))" "$((x + w - 4)) $((y + 3))" "$((x + 3)) $((y + h / 2))" \
                "$((x + w - 4)) $((y + h / 2))"; do
-    pixel "$E2E_DIR/screen.png" $point | awk -F, '{ exit !($3 > 150 && $3 > $1 + 40) }' ||
+    pixel "$E2E_DIR/screen.png" $point | awk -F, -v blue="$blue" '{ exit !($3 > blue && $3 > $1 + 40) }' ||
       { why="no sky at $point on $1: $(pixel "$E2E_DIR/screen.png" $point)"; return 1; }
   done
   cx=$((x + w / 2)) cy=$((y + h / 2)) r=$((w * 3 / 100))
   hands=$(/usr/bin/convert "$E2E_DIR/screen.png" -crop "$((2 * r))x$((2 * r))+$((cx - r))+$((cy - r))" +repage \
-    -fx "(b > 150/255 && b > r + 40/255) ? 0 : 1" -format "%[fx:mean*w*h]" info:)
+    -fx "(b > $blue/255 && b > r + 40/255) ? 0 : 1" -format "%[fx:mean*w*h]" info:)
   awk -v n="$hands" 'BEGIN { exit !(n >= 20) }' || { why="no axle near the centre of $1 (only sky)"; return 1; }
 }
 
@@ -170,6 +226,17 @@ brightness() { /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format
 # Window geometry "X Y W H" from xwininfo (absolute position).
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# The geometry "X Y W H" of the window manager's frame around window $1: its ancestor just below
+# the root (the window itself where no manager framed it).
+frame_geometry() {
+  local window=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  while parent=$(xwininfo -tree -id "$window" | awk '/Parent window id:/{print $4}') && [ "$parent" != "$root" ]; do
+    window=$parent
+  done
+  geometry "$window"
 }
 
 # Runs a command until it succeeds, for up to $1 seconds (decimals allowed); status 1 if it never

@@ -14,15 +14,10 @@ wait_stored() {
   fail "${2:-Save} stored $(stored_text), not $1"
 }
 
-# The top-left corner "X Y" of the window manager's frame around window $1: its ancestor just
-# below the root.
+# The top-left corner "X Y" of the window manager's frame around window $1.
 frame_corner() {
-  local window=$1 parent root
-  root=$(xwininfo -root | awk '/Window id:/{print $4}')
-  while parent=$(xwininfo -tree -id "$window" | awk '/Parent window id:/{print $4}') && [ "$parent" != "$root" ]; do
-    window=$parent
-  done
-  read -r x y _ < <(geometry "$window")
+  local x y
+  read -r x y _ < <(frame_geometry "$1")
   echo "$x $y"
 }
 
@@ -84,8 +79,9 @@ label your-text 1:$((GX + 8)) 1:$((GY + 24)) 147 13 $FACE
 ROWS
 }
 
-# Checks every row against a PNG of the client area ($1) at $2 (1 or more) times the design's
-# density; prints the rows that fail.
+# Checks every row against a PNG of the client area ($1) at $2 times the design's density;
+# prints the rows that fail. At a scale that is no whole number each control rounds its own edges
+# within its parent's: a pixel's give for every edge, two for the text.
 check_dialog_layout() {
   /usr/bin/convert "$1" txt:- | awk -v rows="$(dialog_layout_rows)" -v s="${2:-1}" '
     # A coordinate "L:D" at the density: on the far side of a control, the last pixel of the
@@ -101,17 +97,18 @@ check_dialog_layout() {
       for (i = 1; i <= n; i++) {
         split(lines[i], f, " ")
         if (f[1] ~ /^probe/) {
-          x = at(f[3], f[6]); y = at(f[4], f[7]); give = f[1] == "probe~" && s != 1
+          x = at(f[3], f[6]); y = at(f[4], f[7]); give = (f[1] == "probe~" && s != 1) || s != int(s)
           found = edge_at(x, y, f) || (give && (edge_at(x - f[6], y - f[7], f) || edge_at(x + f[6], y + f[7], f)))
           if (!found) print f[2] ": " px[x "," y] " at " x "," y ", " px[(x + f[6]) "," (y + f[7])] " beside it"
         } else {
-          x = at(f[3], 0); y = at(f[4], 0); w = at("0:" f[5], 0); h = at("0:" f[6], 0); leading = 3 * s
-          slack = s == 1 ? 0 : 1; firstCol = -1; firstRow = -1
+          x = at(f[3], 0); y = at(f[4], 0); w = at("0:" f[5], 0); h = at("0:" f[6], 0); leading = int(3 * s + 0.5)
+          whole = s == int(s); slack = s == 1 ? 0 : whole ? 1 : 2; firstCol = -1; firstRow = -1
           for (c = x - 4; c < x + w && firstCol < 0; c++)
             for (r = y; r < y + h; r++) if (px[c "," r] != f[7]) { firstCol = c; break }
           for (r = y - 4; r < y + h && firstRow < 0; r++)
             for (c = x; c < x + w; c++) if (px[c "," r] != f[7]) { firstRow = r; break }
-          if (firstCol < x - 1 || firstCol > x + s || firstRow < y + leading - slack || firstRow > y + leading + slack)
+          if (firstCol < x - 1 - !whole || firstCol > x + s + !whole || firstRow < y + leading - slack ||
+              firstRow > y + leading + slack)
             print f[2] ": text starts at " firstCol "," firstRow " for a label at " x "," y
         }
       }
@@ -207,3 +204,35 @@ screenshot "$E2E_DIR/config-192.png"
 note "at 192 dpi the dialog and every control in it twice the designed size"
 xdotool key alt+F4
 wait_exit "$CLOCK_PID" 10 || fail "Alt+F4 did not close the dialog at 192 dpi"
+
+# On a screen too small for the dialog at its density (1280x720 at 192 and at 288 dots per inch),
+# it is scaled down until all of it fits, frame and all, and keeps its designed left edge: every
+# control at its place in the smaller dialog, Save and Close working where they show.
+rm -f "$E2E_DIR/wm-ready"
+E2E_SCREEN=1280x720x24 e2e_start --wm
+for dpi in 192 288; do
+  xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
+  start_clock /c
+  dlg=$(wait_window Config)
+  on_screen() {
+    read -r fx fy fw fh < <(frame_geometry "$dlg")
+    ((fx == 391 && fy >= 0 && fy + fh <= 720)) && read -r x y w h < <(geometry "$dlg") && ((y > fy))
+  }
+  poll 10 on_screen || fail "at $dpi dpi the dialog's frame is ${fw}x$fh+$fx+$fy: not all of it on the 1280x720 screen at x 391"
+  read -r x y w h < <(geometry "$dlg")
+  ((w < 442 * dpi / 96)) || fail "at $dpi dpi the dialog's client area is ${w}x$h: not scaled down"
+  # Scaled as a whole: the height follows the width in the design's proportions, within a pixel.
+  awk -v w="$w" -v h="$h" 'BEGIN { d = h - 387 * w / 442; exit !(d > -1.5 && d < 1.5) }' ||
+    fail "at $dpi dpi the dialog's client area is ${w}x$h, not in the proportions of 442x387"
+  scale=$(awk -v w="$w" 'BEGIN { print w / 442 }')
+  expect_dialog_laid_out "$dlg" "$scale"
+  screenshot "$E2E_DIR/config-$dpi-on-1280x720.png"
+  xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+  xdotool type --delay 20 "At $dpi"
+  scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }'; }
+  click_in "$dlg" "$(scaled $SAVE_X)" "$(scaled $SAVE_Y)"
+  wait_stored "\"Text\"=\"At $dpi\""
+  click_in "$dlg" "$(scaled $CLOSE_X)" "$(scaled $CLOSE_Y)"
+  wait_exit "$CLOCK_PID" 10 || fail "at $dpi dpi Close did not end the program"
+  note "at $dpi dpi on 1280x720: the frame ${fw}x$fh+$fx+$fy, the client area ${w}x$h, every control in place; Save and Close work"
+done

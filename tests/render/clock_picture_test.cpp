@@ -127,6 +127,58 @@ TEST_F(ClockPicture, OverTwoMonitorsEachShowsTheClockOfItsOwnSize) {
   EXPECT_FALSE(offMonitors.SkyBlue()) << offMonitors.R << "," << offMonitors.G << "," << offMonitors.B;
 }
 
+// Mirrored monitors of two sizes (800x400 and 640x450, both at 0,0) show one clock: in the part
+// both show, the clock a window of that part's size would show; the sky goes on across the rest
+// of each.
+TEST_F(ClockPicture, MirroredMonitorsOfTwoSizesShowOneClockInThePartBothShow) {
+  TSnapshot picture;
+  {
+    TOffscreenClock mirrored(800, 450, {0, 0, 0, 0}, {{0, 0, 800, 400}, {0, 0, 640, 450}});
+    ASSERT_EQ(mirrored.Error(), "");
+    picture = PosedPicture(mirrored);
+  }
+  TOffscreenClock common(640, 400, {0, 0, 0, 0});
+  ASSERT_EQ(common.Error(), "");
+  EXPECT_LT(DifferingPixels(picture, 0, 0, PosedPicture(common)), 640 * 400 / 1000);
+  for (auto [x, y] : {std::pair{797, 2}, {797, 200}, {2, 447}, {400, 447}}) {
+    const TPixel p = PixelAt(picture, x, y);
+    EXPECT_TRUE(p.SkyBlue()) << "at " << x << "," << y << ": " << p.R << "," << p.G << "," << p.B;
+  }
+}
+
+// Monitors that partly overlap: the first (600x400 at 0,0) shows its whole clock, the overlap
+// included; the second shows a clock of its own in the largest part left to it, beside or below.
+TEST_F(ClockPicture, OverlappingMonitorsShowAWholeClockEachTheFirstWinningTheOverlap) {
+  struct Part {
+    int left, top, width, height;
+  };
+  struct Layout {
+    const char* name;
+    int width, height;
+    TRect second;
+    Part secondsPicture;
+  };
+  const Layout layouts[] = {
+      {"the second half over it", 900, 400, {300, 0, 900, 400}, {600, 0, 300, 400}},
+      {"the second over its lower right", 700, 650, {100, 250, 700, 650}, {100, 400, 600, 250}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TSnapshot picture;
+    {
+      TOffscreenClock overlapping(layout.width, layout.height, {0, 0, 0, 0}, {{0, 0, 600, 400}, layout.second});
+      ASSERT_EQ(overlapping.Error(), "");
+      picture = PosedPicture(overlapping);
+    }
+    for (const Part& part : {Part{0, 0, 600, 400}, layout.secondsPicture}) {
+      SCOPED_TRACE("the part at " + std::to_string(part.left) + "," + std::to_string(part.top));
+      TOffscreenClock alone(part.width, part.height, {0, 0, 0, 0});
+      ASSERT_EQ(alone.Error(), "");
+      EXPECT_LT(DifferingPixels(picture, part.left, part.top, PosedPicture(alone)), part.width * part.height / 1000);
+    }
+  }
+}
+
 TEST_F(ClockPicture, AViewOfZeroSizeDrawsNothing) {
   TOffscreenClock clock(kWidth, kHeight, {0, 0, 0, 0});
   ASSERT_EQ(clock.Error(), "");

@@ -1,4 +1,4 @@
-// Which monitors a full-screen form covers, and the view it shows on each.
+// Which monitors a full-screen form covers, and the views it shows on them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +13,11 @@ std::string Shown(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," +
          std::to_string(r.Bottom);
 }
-std::string Shown(const std::vector<TRect>& rects) {
+// Each view as "area" when its picture is all of it, else "area@picture", in drawing order.
+std::string Shown(const std::vector<TMonitorView>& views) {
   std::string text;
-  for (const TRect& r : rects) text += (text.empty() ? "" : " ") + Shown(r);
+  for (const TMonitorView& v : views)
+    text += (text.empty() ? "" : " ") + Shown(v.Area) + (v.Picture == v.Area ? "" : "@" + Shown(v.Picture));
   return text;
 }
 
@@ -36,22 +38,34 @@ class MonitorsTest : public ::testing::Test {
   TForm form{nullptr};
 };
 
-TEST_F(MonitorsTest, AFormOverEveryMonitorShowsOneViewOnEach) {
+TEST_F(MonitorsTest, AFormOverEveryMonitorShowsAWholeClockOnEach) {
   struct Case {
     const char* layout;
     std::vector<TRect> monitors;  // primary first
     const char* covered;
-    const char* views;  // in client coordinates
+    const char* views;  // in client coordinates, in drawing order: the later wins an overlap
   };
   const Case cases[] = {
       {"two sizes side by side", {{0, 0, 1280, 720}, {1280, 0, 2080, 600}}, "0,0-2080,720",
-       "0,0-1280,720 1280,0-2080,600"},
+       "1280,0-2080,600 0,0-1280,720"},
       {"left of the primary, below its top", {{0, 0, 1024, 768}, {-800, 100, 0, 700}}, "-800,0-1024,768",
-       "800,0-1824,768 0,100-800,700"},
+       "0,100-800,700 800,0-1824,768"},
       {"above the primary", {{0, 0, 1024, 768}, {100, -600, 900, 0}}, "0,-600-1024,768",
-       "0,600-1024,1368 100,0-900,600"},
-      {"a portrait one", {{0, 0, 1024, 768}, {1024, 0, 1624, 800}}, "0,0-1624,800", "0,0-1024,768 1024,0-1624,800"},
-      {"mirrored: one view", {{0, 0, 1024, 768}, {0, 0, 1024, 768}}, "0,0-1024,768", ""},
+       "100,0-900,600 0,600-1024,1368"},
+      {"a portrait one", {{0, 0, 1024, 768}, {1024, 0, 1624, 800}}, "0,0-1624,800", "1024,0-1624,800 0,0-1024,768"},
+      {"mirrored alike: one view", {{0, 0, 1024, 768}, {0, 0, 1024, 768}}, "0,0-1024,768", ""},
+      // One picture for both, in the part that both show; the sky across all either shows.
+      {"mirrored, two sizes", {{0, 0, 1280, 720}, {0, 0, 1024, 768}}, "0,0-1280,768", "0,0-1280,768@0,0-1024,720"},
+      {"mirrored, two sizes, beside a third",
+       {{0, 0, 1024, 768}, {1024, 0, 1824, 600}, {0, 0, 1280, 720}}, "0,0-1824,768",
+       "1024,0-1824,600@1280,0-1824,600 0,0-1280,768@0,0-1024,720"},
+      // The primary wins the overlap; the second's clock lies in what is left of it.
+      {"the second half over the first", {{0, 0, 1280, 720}, {640, 0, 1920, 720}}, "0,0-1920,720",
+       "640,0-1920,720@1280,0-1920,720 0,0-1280,720"},
+      {"the primary over the second's corner", {{400, 300, 1424, 1068}, {0, 0, 800, 600}}, "0,0-1424,1068",
+       "0,0-800,600@0,0-400,600 400,300-1424,1068"},  // as large as 800x300, less of a strip
+      {"one inside the primary: all the primary's", {{0, 0, 1920, 1080}, {100, 100, 900, 700}}, "0,0-1920,1080",
+       "0,0-1920,1080"},
       {"one monitor: one view", {{0, 0, 1920, 1080}}, "0,0-1920,1080", ""},
   };
   form.CoversAllMonitors = true;
@@ -60,7 +74,7 @@ TEST_F(MonitorsTest, AFormOverEveryMonitorShowsOneViewOnEach) {
     system.monitors = c.monitors;
     PlaceFullScreen();
     EXPECT_EQ(Shown(FullScreenRect(form)), c.covered);
-    EXPECT_EQ(Shown(MonitorsInClientArea(form)), c.views);
+    EXPECT_EQ(Shown(ViewsOverMonitors(form)), c.views);
   }
 }
 
@@ -70,7 +84,7 @@ TEST_F(MonitorsTest, AnyOtherFullScreenFormCoversTheMonitorUnderItsCorner) {
   EXPECT_EQ(Shown(FullScreenRect(form)), "1280,0-2080,600");
   form.SetBounds(1500, 650, 200, 100);  // below the smaller monitor: on none
   EXPECT_EQ(Shown(FullScreenRect(form)), "0,0-1280,720");
-  EXPECT_EQ(Shown(MonitorsInClientArea(form)), "");
+  EXPECT_EQ(Shown(ViewsOverMonitors(form)), "");
 }
 
 TEST_F(MonitorsTest, ViewsAreCutToTheClientAreaAndNoMonitorsMeanNoViews) {
@@ -79,10 +93,10 @@ TEST_F(MonitorsTest, ViewsAreCutToTheClientAreaAndNoMonitorsMeanNoViews) {
   form.SetBounds(0, 0, 1280, 720);  // the window not yet grown over the new monitor
   form.ClientWidth = 1280;
   form.ClientHeight = 720;
-  EXPECT_EQ(Shown(MonitorsInClientArea(form)), "0,0-1280,720");
+  EXPECT_EQ(Shown(ViewsOverMonitors(form)), "0,0-1280,720");
   system.monitors.clear();
   EXPECT_EQ(Shown(FullScreenRect(form)), "0,0-0,0");
-  EXPECT_EQ(Shown(MonitorsInClientArea(form)), "");
+  EXPECT_EQ(Shown(ViewsOverMonitors(form)), "");
 }
 
 // A peer that counts how often the form asked to be placed again.
@@ -134,6 +148,11 @@ TEST_F(MonitorsTest, AFormOverEveryMonitorFollowsMonitorsThatComeAndGo) {
     EXPECT_EQ(backend.placements, s.placements);
     EXPECT_EQ(resizes, s.resizes);
   }
+  // Told by the system, the form follows at once, without waiting for its check.
+  system.monitors = {{0, 0, 1280, 720}, {0, 0, 1024, 768}};
+  TForm::MonitorsChanged();
+  EXPECT_EQ(backend.placements, 4);
+  EXPECT_EQ(resizes, 4);
   delete form;
   SetBackend(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 // X11 last: its macros (None, ...) clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -244,6 +246,52 @@ TEST(SystemWindows, GetWindowRectGivesAForeignWindowsScreenRectangle) {
   XDestroyWindow(display, child);
   XSync(display, False);
   EXPECT_FALSE(System().GetWindowRect(HWND(child), rect));  // gone: no longer a window
+  XCloseDisplay(display);
+}
+
+// The window manager's work area of the current desktop, within the monitor (Xvfb's one, 800x600).
+TEST(SystemMonitors, TheWorkAreaIsTheManagersWithinTheMonitorElseTheWholeMonitor) {
+  REQUIRE_XVFB();
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
+  const Atom currentDesktop = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+  const auto set = [&](Atom property, std::vector<long> values) {
+    XChangeProperty(display, root, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(values.data()), int(values.size()));
+    XSync(display, False);
+  };
+  const auto shown = [](const TRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+  };
+  XDeleteProperty(display, root, workArea);
+  XDeleteProperty(display, root, currentDesktop);
+  XSync(display, False);
+  EXPECT_EQ(shown(System().MonitorWorkArea({10, 10})), "0,0-800,600") << "no manager: the monitor";
+  EXPECT_EQ(shown(System().MonitorWorkArea({5000, -300})), "0,0-800,600") << "off every monitor: the nearest";
+
+  // Two desktops: a panel 30 high along the top of the first, one 40 wide on the left of the second.
+  set(workArea, {0, 30, 800, 570, 40, 0, 760, 600});
+  struct Case {
+    std::vector<long> desktop;  // _NET_CURRENT_DESKTOP; empty: not set
+    const char* area;
+  };
+  const Case cases[] = {{{1}, "40,0-800,600"}, {{0}, "0,30-800,600"}, {{7}, "0,30-800,600"}, {{-1}, "0,30-800,600"},
+                        {{}, "0,30-800,600"}};
+  for (const Case& c : cases) {
+    if (c.desktop.empty()) XDeleteProperty(display, root, currentDesktop);
+    else set(currentDesktop, c.desktop);
+    EXPECT_EQ(shown(System().MonitorWorkArea({10, 10})), c.area) << (c.desktop.empty() ? -2 : c.desktop[0]);
+  }
+  // A manager's area over more than this monitor is cut to it; one beside it leaves the monitor.
+  set(workArea, {-100, 20, 2000, 2000});
+  EXPECT_EQ(shown(System().MonitorWorkArea({10, 10})), "0,20-800,600");
+  set(workArea, {900, 0, 300, 300});
+  EXPECT_EQ(shown(System().MonitorWorkArea({10, 10})), "0,0-800,600");
+  XDeleteProperty(display, root, workArea);
+  XDeleteProperty(display, root, currentDesktop);
   XCloseDisplay(display);
 }
 

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -132,6 +133,24 @@ TEST(SystemWin32, WindowRectanglesAndThePointerOnTheScreen) {
   ASSERT_TRUE(System().GetCursorPos(position));
   EXPECT_EQ(position.X, 57);
   EXPECT_EQ(position.Y, 61);
+}
+
+// The work area the dialog is fitted into: a part of a monitor, also for a point on none.
+TEST(SystemWin32, TheWorkAreaIsAPartOfTheMonitorNearestThePoint) {
+  const std::vector<TRect> monitors = System().MonitorRects();
+  if (monitors.empty()) GTEST_SKIP() << "no monitors here (under Wine: no DISPLAY)";
+  const TRect& primary = monitors.front();
+  for (TPoint point : {TPoint{primary.Left + 10, primary.Top + 10}, TPoint{-100000, -100000}}) {
+    SCOPED_TRACE(std::to_string(point.X) + "," + std::to_string(point.Y));
+    const TRect area = System().MonitorWorkArea(point);
+    EXPECT_LT(area.Left, area.Right);
+    EXPECT_LT(area.Top, area.Bottom);
+    EXPECT_TRUE(std::any_of(monitors.begin(), monitors.end(), [&](const TRect& m) {
+      return area.Left >= m.Left && area.Top >= m.Top && area.Right <= m.Right && area.Bottom <= m.Bottom;
+    }));
+  }
+  const TRect underPoint = System().MonitorWorkArea({primary.Left + 10, primary.Top + 10});
+  EXPECT_TRUE(underPoint.Left >= primary.Left && underPoint.Right <= primary.Right) << "the primary's own";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # zindleclock.scr and the density of the screen under Wine: its resources carry the manifest that
 # makes it aware of each monitor's density, and at 192 dots per inch (Wine's LogPixels) the
 # "Config" dialog is twice its designed size with every control twice as far in and twice as
-# large as at 96.
+# large as at 96; at 288, too large for the screen, it is scaled down until it fits.
 source "$(dirname "$0")/scr_lib.sh"
 
 # The manifest is in the resource section, not merely somewhere in the file.
@@ -110,4 +110,21 @@ for point in "${POINTS[@]}"; do
     fail "$what: $first192..$last192 at 192 dots per inch, $first96..$last96 at 96"
 done
 note "every control twice as far in and twice as large: ${#POINTS[@]} runs in proportion"
+
+# At 288 dots per inch the dialog (1326 x 1161 inside) is larger than the 1600 x 1000 screen: it
+# is scaled down until all of it, frame and all, fits. (The X window's height is Wine's: it takes
+# the window manager's frame for the system's, so the design's proportions don't hold there.)
+use_dpi 288
+scr_run /c
+dialog_fits() {
+  dlg=$(xdotool search --onlyvisible --name '^Config$' 2>/dev/null | head -n1) && [ -n "$dlg" ] || return 1
+  read -r fx fy fw fh < <(frame_geometry "$dlg")
+  read -r _ _ w h < <(geometry "$dlg")
+  ((fx >= 0 && fy >= 0 && fx + fw <= 1600 && fy + fh <= 1000 && w > 600 && w < 1326))
+}
+poll 20 dialog_fits || fail "at 288 dots per inch the dialog is ${w:-?}x${h:-?} in a frame ${fw:-?}x${fh:-?}+${fx:-?}+${fy:-?}: not all on the 1600x1000 screen"
+screenshot "$E2E_DIR/screen-288.png"
+xdotool key alt+F4
+wait_exit "$SCR_PID" 10 || fail "Alt+F4 did not close the dialog at 288 dots per inch"
+note "at 288 dots per inch the dialog is ${w}x$h in a frame ${fw}x$fh+$fx+$fy: all of it on the screen"
 echo PASS

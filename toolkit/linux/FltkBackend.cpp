@@ -7,6 +7,8 @@
 #include "FltkFormPeer.h"
 #include "FltkGLView.h"
 #include "FltkLook.h"
+#include "FltkMonitorWatch.h"
+#include "FltkWindowManager.h"
 #include "Platform.h"
 #include "PointerDisplayCount.h"
 
@@ -121,6 +123,12 @@ class TFltkBackend : public TBackend {
     RunMessageBox(text, caption, icon);
   }
 
+  // The manager's frame is known only once it has framed the window (FrameExtentsChanged then
+  // keeps the form within its work area); until then the form's own numbers stand for it.
+  TSize FrameSize(const TForm& form, int dpi) override {
+    return WindowManagerRunning() ? TBackend::FrameSize(form, dpi) : TSize{};
+  }
+
   void StartTimer(TTimer& timer) override {
     if (timer.Interval > 0) Fl::add_timeout(Seconds(timer.Interval), TimerFired, &timer);
   }
@@ -146,6 +154,7 @@ bool InstallPlatformBackend(std::string* error) {
   EndQuietlyWhenServerGone(display);
   InstallForeignParentHandling();
   InstallFrameExtentsWatch();
+  InstallMonitorWatch();
   ApplyLookDefaults();
   Fl::event_dispatch(DispatchEvent);
   SetPointerDisplayListener(UpdatePointerOfAllForms);

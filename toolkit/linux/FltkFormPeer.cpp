@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Diagnostics.h"
+#include "DpiScaling.h"
 #include "EmbeddedResources.h"
 #include "FltkControls.h"
 #include "FltkInput.h"
@@ -19,6 +20,8 @@
 #include "Monitors.h"
 #include "Pictures.h"
 #include "PointerDisplayCount.h"
+#include "System.h"
+#include "WorkAreaFit.h"
 #include "X11Window.h"
 
 namespace {
@@ -272,10 +275,17 @@ void TFltkFormPeer::FrameExtentsChanged() {
   if (!framed || !ReadFrameExtents(fl_xid(window_.get()), extents)) extents = {};
   if (extents.Left == frameLeft_ && extents.Top == frameTop_) return;
   // The manager keeps the window's inside where we ask (FLTK gives it static gravity), so the
-  // inside moves by the change, to keep the frame's corner at Left, Top.
-  const int left = form_.Left, top = form_.Top;
+  // inside moves by the change, to keep the frame's corner at Left, Top; and a dialog stays
+  // within its work area with the frame it really has.
+  int left = form_.Left, top = form_.Top;
   frameLeft_ = extents.Left;
   frameTop_ = extents.Top;
+  if (FollowsMonitorDensity(form_) && form_.WindowState == wsNormal) {
+    const TRect outer{left, top, left + extents.Left + window_->w() + extents.Right,
+                      top + extents.Top + window_->h() + extents.Bottom};
+    const TPoint corner = PlacedWithin(outer, System().MonitorWorkArea({left, top}));
+    left = corner.X, top = corner.Y;
+  }
   if (form_.WindowState == wsNormal && !WantsFullScreen(form_)) window_->position(left + frameLeft_, top + frameTop_);
   else WindowResized();  // the manager places it: only the form's numbers change
 }

@@ -2,6 +2,7 @@
 // file locks for named mutexes, xdg-open for addresses.
 #include <FL/Fl.H>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -12,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "Backend.h"
 #include "Diagnostics.h"
 #include "DpiScaling.h"
+#include "Monitors.h"
 #include "MutexFiles.h"
 #include "PointerDisplayCount.h"
 #include "System.h"
@@ -59,6 +62,21 @@ int XftDpi(Display* display) {
     ReportDiagnostic("the X resource Xft.dpi \"" + text + "\" is no screen density; windows keep their 96-dpi size");
   }
   return dpi ? dpi : kDesignDpi;
+}
+
+// A window's property of 32-bit cardinals (as Xlib hands them: longs); empty when it has none.
+std::vector<long> CardinalProperty(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && data)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return values;
 }
 
 // Runs "xdg-open address" detached: the grandchild is adopted by init, so nothing is left to reap
@@ -137,6 +155,24 @@ class TLinuxSystem : public TSystem {
       monitors.push_back({x, y, x + w, y + h});
     }
     return monitors;
+  }
+
+  // The window manager's work area (_NET_WORKAREA of the current desktop, else of the first: one
+  // rectangle over all monitors, less the panels), within the monitor; the whole monitor where
+  // no manager tells.
+  TRect MonitorWorkArea(TPoint point) override {
+    const TRect monitor = MonitorNearest(MonitorRects(), point);
+    Display* display = SystemDisplay();
+    if (!display) return monitor;
+    const Window root = DefaultRootWindow(display);
+    const std::vector<long> desktop = CardinalProperty(display, root, "_NET_CURRENT_DESKTOP");
+    const std::vector<long> areas = CardinalProperty(display, root, "_NET_WORKAREA");
+    if (areas.size() < 4) return monitor;
+    const bool listed = !desktop.empty() && desktop[0] >= 0 && size_t(desktop[0]) < areas.size() / 4;
+    const long* a = &areas[listed ? 4 * size_t(desktop[0]) : 0];
+    const TRect within{std::max(int(a[0]), monitor.Left), std::max(int(a[1]), monitor.Top),
+                       std::min(int(a[0] + a[2]), monitor.Right), std::min(int(a[1] + a[3]), monitor.Bottom)};
+    return within.Right > within.Left && within.Bottom > within.Top ? within : monitor;
   }
 
   int MonitorDpi(TPoint) override {

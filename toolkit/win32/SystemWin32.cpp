@@ -105,6 +105,14 @@ class TWin32System : public TSystem {
     return monitors;
   }
 
+  TRect MonitorWorkArea(TPoint point) override {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromPoint({point.X, point.Y}, MONITOR_DEFAULTTONEAREST), &info)) return {};
+    const RECT& r = info.rcWork;
+    return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+  }
+
   int MonitorDpi(TPoint point) override { return MonitorDpiAt({point.X, point.Y}); }
 
   // The mutex is created owned; a second instance gets a handle as well, with

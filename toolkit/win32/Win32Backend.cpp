@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "DrawErrors.h"
+#include "Win32Dpi.h"
 #include "Win32FormPeer.h"
 #include "Win32GLView.h"
 #include "Win32Input.h"
@@ -45,6 +46,12 @@ class TWin32Backend : public TBackend {
 
   void ShowMessageBox(const std::string& text, const std::string& caption, TMessageIcon icon) override {
     RunMessageBox(text, caption, icon);
+  }
+
+  TSize FrameSize(const TForm& form, int dpi) override {
+    RECT outer{0, 0, 0, 0};
+    AdjustOuterRect(outer, TWin32FormPeer::StyleOf(form), TWin32FormPeer::ExtendedStyleOf(form), dpi);
+    return {int(outer.right - outer.left), int(outer.bottom - outer.top)};
   }
 
   void StartTimer(TTimer& timer) override {

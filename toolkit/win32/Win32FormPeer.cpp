@@ -76,20 +76,20 @@ TWin32FormPeer* TWin32FormPeer::OfWindow(HWND window) {
 
 const std::vector<TWin32FormPeer*>& TWin32FormPeer::All() { return allForms; }
 
-DWORD TWin32FormPeer::Style() const {
-  if (form_.ParentWindow) return WS_CHILD | WS_CLIPCHILDREN;
-  if (form_.BorderStyle == bsNone) return WS_POPUP | WS_CLIPCHILDREN;
+DWORD TWin32FormPeer::StyleOf(const TForm& form) {
+  if (form.ParentWindow) return WS_CHILD | WS_CLIPCHILDREN;
+  if (form.BorderStyle == bsNone) return WS_POPUP | WS_CLIPCHILDREN;
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  if (form_.BorderStyle == bsSizeable) style |= WS_THICKFRAME;
-  if (form_.BorderIconsMinMax) style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  if (form.BorderStyle == bsSizeable) style |= WS_THICKFRAME;
+  if (form.BorderIconsMinMax) style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   return style;
 }
 
-DWORD TWin32FormPeer::ExtendedStyle() const {
-  if (form_.ParentWindow) return 0;
+DWORD TWin32FormPeer::ExtendedStyleOf(const TForm& form) {
+  if (form.ParentWindow) return 0;
   DWORD style = 0;
-  if (form_.FormStyle == fsStayOnTop) style |= WS_EX_TOPMOST;
-  if (form_.BorderStyle == bsDialog) style |= WS_EX_DLGMODALFRAME;
+  if (form.FormStyle == fsStayOnTop) style |= WS_EX_TOPMOST;
+  if (form.BorderStyle == bsDialog) style |= WS_EX_DLGMODALFRAME;
   return style;
 }
 
@@ -276,6 +276,10 @@ LRESULT TWin32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOVE:
       WindowResized();
       return 0;
+    case WM_DISPLAYCHANGE:
+      // Monitors came, went or changed: a form over all of them follows now.
+      Guarded([] { TForm::MonitorsChanged(); });
+      break;
     case WM_DPICHANGED: {
       // Moved to a monitor of another density (or the user changed it): a dialog is scaled and
       // takes the place the system suggests, which keeps it under the pointer. The saver's

@@ -39,6 +39,9 @@ class TWin32FormPeer : public TFormPeerBase {
   void CheckForeignParent();
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window styles the form's window has, which also decide its frame.
+  static DWORD StyleOf(const TForm& form);
+  static DWORD ExtendedStyleOf(const TForm& form);
   void AttachWindow(HWND window) { window_ = window; }
 
  private:
@@ -47,8 +50,8 @@ class TWin32FormPeer : public TFormPeerBase {
   bool FocusWidget(TControl& control) override;
   void FocusWindow() override;
   void ResizeInForeignParent(int width, int height) override;
-  DWORD Style() const;
-  DWORD ExtendedStyle() const;
+  DWORD Style() const { return StyleOf(form_); }
+  DWORD ExtendedStyle() const { return ExtendedStyleOf(form_); }
   void ApplyPlacement();
   void SetIcon();
   void WindowResized();
